@@ -1,0 +1,31 @@
+#include "display/draw_layout.h"
+
+#include <algorithm>
+
+#include "picture/picture_header.h"
+
+namespace quillmar {
+
+DrawLayout compute_draw_layout(const PictureHeader& header) {
+    const std::int32_t x_min = header.Xmin();
+    const std::int32_t x_max = header.Xmax();
+    const std::int32_t bytes_per_line = header.BytesPerLine();
+    const std::int32_t last_row = std::min<std::int32_t>(header.Ymax(), screen_last_row);
+
+    DrawLayout layout;
+    layout.first_row = header.Ymin();
+    layout.first_column = x_min >> 3;
+    layout.last_column = x_max >> 3;
+    layout.left_mask = static_cast<std::uint8_t>(0xFF >> (x_min & 7));
+    layout.right_mask = static_cast<std::uint8_t>(0xFF << (7 - (x_max & 7)));
+    if (x_min > x_max || bytes_per_line < 1 || layout.first_row > last_row) return layout;
+
+    layout.row_count = last_row - layout.first_row + 1;
+    const std::int32_t plotted =
+        std::min(layout.last_column - layout.first_column, bytes_per_line - 1) + 1;
+    layout.middle_count = plotted - 2;
+    layout.pad_count = bytes_per_line - plotted;
+    return layout;
+}
+
+}  // namespace quillmar

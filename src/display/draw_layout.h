@@ -1,0 +1,39 @@
+// Where the picture's plane-lines go on the screen, worked out once from the
+// header before drawing. Placement is byte-aligned: byte j of a plane-line
+// goes to byte column first_column + j, unshifted, and the edge masks hide the
+// pixels outside Xmin..Xmax. Every quantity is a full-width integer, so no
+// header value makes a column or a count wrap around.
+#pragma once
+
+#include <cstdint>
+
+namespace quillmar {
+
+class PictureHeader;
+
+inline constexpr std::int32_t screen_last_row = 349;
+inline constexpr std::int32_t screen_last_column = 79;   // byte columns of 8 pixels
+inline constexpr std::int32_t bytes_per_row = 80;
+
+struct DrawLayout {
+    std::int32_t first_row = 0;      // Ymin
+    std::int32_t row_count = 0;      // rows Ymin .. min(Ymax, 349), or 0 (see below)
+    std::int32_t first_column = 0;   // Xmin >> 3, rounding down
+    std::int32_t last_column = 0;    // Xmax >> 3
+    std::uint8_t left_mask = 0xFF;   // FFh >> (Xmin & 7)
+    std::uint8_t right_mask = 0xFF;  // FFh << (7 - (Xmax & 7)), to 8 bits
+    std::uint8_t middle_mask = 0xFF;
+    // Bytes plotted between the left and the right one in each plane-line;
+    // -1 when the plane-line plots a single byte under both edge masks.
+    std::int32_t middle_count = 0;
+    std::int32_t pad_count = 0;      // bytes taken and dropped after the right one
+    std::uint8_t current_plane = 0;
+};
+
+// A plane-line plots bytes j = 0 .. min(last_column - first_column,
+// BytesPerLine - 1) and drops the rest of its BytesPerLine bytes. Ymin past
+// the last row gives no rows; so do Xmin beyond Xmax and BytesPerLine below 1,
+// which have no pixel to draw, so that nothing is decoded for them either.
+DrawLayout compute_draw_layout(const PictureHeader& header);
+
+}  // namespace quillmar

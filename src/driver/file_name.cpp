@@ -1,0 +1,27 @@
+#include "driver/file_name.h"
+
+#include <cstring>
+
+namespace quillmar {
+
+bool build_file_name(const CommandTail& tail, std::array<char, file_name_size>& file_name) {
+    file_name.fill('\0');
+    std::size_t start = 0;
+    // Only blanks are skipped, and a tail of blanks alone leaves the carriage
+    // return that DOS put after it as the whole name.
+    while (start < tail.length && tail.text[start] == ' ') ++start;
+    const std::size_t end = start < tail.length ? tail.length : tail.length + 1u;
+    const std::size_t length = end - start;
+    if (length >= file_name_size) return false;
+    std::memcpy(file_name.data(), tail.text.data() + start, length);
+    return true;
+}
+
+bool add_default_extension(std::array<char, file_name_size>& file_name) {
+    const std::size_t length = std::strlen(file_name.data());
+    if (length + std::strlen(default_extension) >= file_name_size) return false;
+    std::strcpy(file_name.data() + length, default_extension);
+    return true;
+}
+
+}  // namespace quillmar

@@ -1,0 +1,119 @@
+// The run from the command tail to the end: the usage banner, or the picture
+// mode, the file, the stages in their order, and the display put back.
+#include <cerrno>
+#include <cstring>
+
+#include "display/picture_renderer.h"
+#include "driver/error_line.h"
+#include "driver/file_name.h"
+#include "driver/program.h"
+#include "driver/usage_banner.h"
+#include "editor/editor_loop.h"
+#include "editor/palette_grid.h"
+#include "picture/palette.h"
+
+namespace quillmar {
+
+namespace {
+
+constexpr int exit_success = 0;
+constexpr int exit_failure = 1;
+
+// Opens the name as typed, else with ".pcx" added when the name has no dot.
+// At most two opens.
+bool open_picture_file(Program& program, ErrorLine& error) {
+    char* name = program.file_name.data();
+    OpenResult opened = program.dos.open_file(name);
+    if (!opened.fault) {
+        program.file_handle = opened.handle;
+        return true;
+    }
+    if (std::strchr(name, '.') != nullptr) {
+        error.set_fault("cannot open", name, opened.fault);
+        return false;
+    }
+    const Fault as_typed = opened.fault;
+    if (!add_default_extension(program.file_name)) {
+        error.set_fault("cannot open", name, as_typed, " (the name is too long for \".pcx\" to be added)");
+        return false;
+    }
+    opened = program.dos.open_file(name);
+    if (!opened.fault) {
+        program.file_handle = opened.handle;
+        return true;
+    }
+    // A name that exists but cannot be opened says more than the ".pcx" that
+    // does not exist either.
+    if (as_typed.os_error == ENOENT) {
+        error.set_fault("cannot open", name, opened.fault);
+    } else {
+        name[std::strlen(name) - std::strlen(default_extension)] = '\0';
+        error.set_fault("cannot open", name, as_typed);
+    }
+    return false;
+}
+
+// The picture is read, shown and edited; gives the exit code.
+int show_and_edit(Program& program, ErrorLine& error) {
+    if (!open_picture_file(program, error)) return exit_failure;
+    const char* name = program.file_name.data();
+
+    const TransferResult first_read =
+        program.dos.read_file(program.file_handle, program.read_buffer.data(), read_buffer_size);
+    if (first_read.fault || first_read.count < header_size) {
+        if (first_read.fault) {
+            error.set_fault("cannot read", name, first_read.fault);
+        } else {
+            error.set("cannot open", name, "the file is shorter than the 128-byte picture header");
+        }
+        (void)program.dos.close_file(program.file_handle);
+        return exit_failure;
+    }
+    program.data_end = first_read.count;
+
+    load_palette(program);
+    draw_picture(program);
+    write_labels(program);
+    const Fault save = run_editor(program);
+    if (save) {
+        error.set_fault("could not save the palette to", name, save);
+        return exit_failure;
+    }
+    return exit_success;
+}
+
+}  // namespace
+
+int run_program(Program& program) {
+    const CommandTail& tail = program.dos.command_tail();
+    if (tail.overlong) {
+        program.dos.report_error("quillmar: the command line is longer than 126 characters");
+        return exit_failure;
+    }
+    if (tail.length < 2) {
+        program.dos.print_text(usage_banner);
+        (void)program.dos.wait_key();
+        return exit_success;
+    }
+    if (!build_file_name(tail, program.file_name)) {
+        program.dos.report_error("quillmar: the file name is longer than 39 characters");
+        return exit_failure;
+    }
+
+    ErrorLine error;
+    int exit_code = exit_success;
+    const Fault screen = program.video.enter_picture_mode(program.saved_video_mode);
+    if (screen) {
+        error.set_plain("cannot open a window: ");
+        error.append(screen.text());
+        error.append(" (set QUILLMAR_DISPLAY=headless to run without one)");
+        exit_code = exit_failure;
+    } else {
+        exit_code = show_and_edit(program, error);
+    }
+    program.video.restore_video_mode(program.saved_video_mode);
+    if (!error.empty()) program.dos.report_error(error.text());
+    return exit_code;
+}
+
+}  // namespace quillmar

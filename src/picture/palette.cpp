@@ -1,0 +1,34 @@
+#include "picture/palette.h"
+
+#include "driver/program.h"
+#include "picture/picture_header.h"
+
+namespace quillmar {
+
+void load_palette(Program& program) {
+    const std::uint8_t* colormap = PictureHeader(program.read_buffer).Colormap();
+    for (std::size_t i = 0; i < colormap_entries; ++i) {
+        const std::uint8_t* entry = colormap + 3 * i;
+        program.palette_table[i] = colormap_to_palette(entry[0], entry[1], entry[2]);
+        program.video.set_palette_register(static_cast<std::uint8_t>(i), program.palette_table[i]);
+    }
+}
+
+Fault write_back_palette(Program& program) {
+    std::uint8_t* colormap = program.read_buffer.data() + colormap_offset;
+    for (std::size_t i = 0; i < colormap_entries; ++i) {
+        const ColormapEntry entry = palette_to_colormap(program.palette_table[i]);
+        colormap[3 * i] = entry.red;
+        colormap[3 * i + 1] = entry.green;
+        colormap[3 * i + 2] = entry.blue;
+    }
+
+    DosServices& dos = program.dos;
+    if (const Fault fault = dos.seek_file(program.file_handle, colormap_offset)) return fault;
+    const TransferResult written = dos.write_file(program.file_handle, colormap, colormap_size);
+    if (written.fault) return written.fault;
+    if (written.count != colormap_size) return Fault::because("only part of the colour map was written");
+    return dos.commit_file(program.file_handle);
+}
+
+}  // namespace quillmar

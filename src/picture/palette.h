@@ -1,0 +1,51 @@
+// The picture's colour map and the EGA palette registers: loading the 16
+// entries into `palette_table` and the registers, and saving them back into
+// the file's header in place.
+#pragma once
+
+#include <cstdint>
+
+#include "picture/palette_value.h"
+#include "platform/fault.h"
+
+namespace quillmar {
+
+struct Program;
+
+struct ColormapEntry {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend constexpr bool operator==(ColormapEntry, ColormapEntry) = default;
+};
+
+// Only the top two bits of each byte count: bit 6 is the low-intensity bit of
+// that component, bit 7 the high one.
+constexpr PaletteValue colormap_to_palette(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    auto bits = [](std::uint8_t component, int low_bit, int high_bit) {
+        return (((component >> 6) & 1) << low_bit) | (((component >> 7) & 1) << high_bit);
+    };
+    return static_cast<PaletteValue>(bits(red, 5, 2) | bits(green, 4, 1) | bits(blue, 3, 0));
+}
+
+// Each component is written at the level the EGA shows it, 55h for the low
+// bit and AAh for the high one, as every other reader of the file takes the
+// bytes; the top two bits are the ones colormap_to_palette reads back.
+constexpr ColormapEntry palette_to_colormap(PaletteValue value) {
+    auto level = [value](int low_bit, int high_bit) {
+        return static_cast<std::uint8_t>(0x55 * ((value >> low_bit) & 1) +
+                                         0xAA * ((value >> high_bit) & 1));
+    };
+    return {level(5, 2), level(4, 1), level(3, 0)};
+}
+
+// Fills `palette_table` from the header's Colormap, programming each
+// register as soon as its entry is converted.
+void load_palette(Program& program);
+
+// Writes `palette_table` into the Colormap of the header in memory and then
+// into bytes 16 to 63 of the file, and brings them to the disk. Gives the
+// first fault; a write that lands only part of the 48 bytes is one.
+Fault write_back_palette(Program& program);
+
+}  // namespace quillmar

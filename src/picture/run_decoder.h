@@ -1,0 +1,70 @@
+// The run-length decoding of the picture data: raw bytes taken from the data
+// window of ReadBuffer, refilled from the file as it empties, and the runs
+// they encode, whose state carries across plane-lines and rows.
+//
+// Past the last byte of the file's data the data read as zero bytes: the
+// bytes each read delivered are counted in `data_end`, so neither stale window
+// contents nor anything beyond ReadBuffer is ever decoded. A refill read that
+// fails ends the data as the end of the file does: what the window still holds
+// was decoded already, and nothing says where in the file a failed read left off.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/program.h"
+
+namespace quillmar {
+
+// Sets `data_cursor` to the start of the window and reads the next 61,440
+// bytes of the file into it, going on where the last read stopped; a read that
+// delivers nothing, or fails, sets `eof_flag`.
+void refill_window(Program& program);
+
+// The next raw byte of the data. The window is refilled as soon as its last
+// byte is taken, not when the next one is asked for. Once `eof_flag` is set
+// and the window's data are used up, every byte is 0 and nothing moves.
+inline std::uint8_t take_byte(Program& program) {
+    std::size_t cursor = program.data_cursor;
+    if (cursor >= program.data_end && program.eof_flag) return 0;
+    const std::uint8_t byte = cursor < program.data_end ? program.read_buffer[cursor] : 0;
+    program.data_cursor = ++cursor;
+    if (cursor == read_buffer_size) refill_window(program);
+    return byte;
+}
+
+// Reads one run: a byte below C0h is a run of one of itself; C1h to FFh give
+// the count in their low six bits and take the value from the next byte.
+inline void next_run(Program& program) {
+    RunDecoder& decoder = program.run_decoder;
+    const std::uint8_t byte = take_byte(program);
+    if (byte < 0xC0) {
+        decoder.run_byte = byte;
+        decoder.run_count = 1;
+    } else {
+        decoder.run_count = byte & 0x3F;
+        decoder.run_byte = take_byte(program);
+    }
+}
+
+// One decoded byte. A run byte of C0h is an empty run: it and its value byte
+// are taken, nothing is yielded and the next run is read (as other PCX
+// readers do, rather than repeating the value 65,536 times).
+inline std::uint8_t take_decoded_byte(Program& program) {
+    RunDecoder& decoder = program.run_decoder;
+    while (decoder.run_count == 0) next_run(program);
+    --decoder.run_count;
+    return decoder.run_byte;
+}
+
+// True once every decoded byte still to come is 0: the file's data are used
+// up and no run is in progress.
+inline bool only_zeros_remain(const Program& program) {
+    return program.eof_flag && program.data_cursor >= program.data_end &&
+           program.run_decoder.run_count == 0;
+}
+
+// Takes and drops `count` decoded bytes, a whole run at a time, so that a
+// header asking for billions of bytes costs no more than the file's size.
+void skip_decoded_bytes(Program& program, std::uint64_t count);
+
+}  // namespace quillmar

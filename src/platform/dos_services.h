@@ -1,0 +1,70 @@
+// The MS-DOS and BIOS keyboard services the program calls: the command tail
+// of the program segment prefix, console output (INT 21h 09h), the file
+// functions on one handle (3Dh open, 3Fh read, 42h seek, 40h write, 68h
+// commit, 3Eh close) and the keyboard wait (INT 16h 00h). Errors come back as
+// values instead of the carry flag; error lines go to standard error.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/fault.h"
+#include "platform/file_layer.h"
+#include "platform/key_code.h"
+#include "platform/keyboard.h"
+
+namespace quillmar {
+
+inline constexpr std::size_t command_tail_capacity = 126;
+
+// Offsets 80h to FFh of the program segment prefix.
+struct CommandTail {
+    std::uint8_t length = 0;                 // offset 80h: text bytes, not the CR
+    std::array<std::uint8_t, 127> text{};    // offset 81h: the text, then CR
+    bool overlong = false;                   // the arguments did not fit in 126 bytes
+};
+
+// As DOS keeps what was typed after the program's name: one blank before each
+// argument, at most 126 bytes, then a carriage return.
+CommandTail build_command_tail(const std::vector<std::string>& arguments);
+
+class DosServices {
+public:
+    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard,
+                std::FILE* standard_output, std::FILE* standard_error)
+        : tail_(tail), files_(files), keyboard_(keyboard),
+          standard_output_(standard_output), standard_error_(standard_error) {}
+
+    const CommandTail& command_tail() const { return tail_; }
+
+    // Writes the bytes before the "$" to standard output.
+    void print_text(const char* dollar_terminated);
+    // One line on standard error; the newline is added.
+    void report_error(const char* line);
+
+    OpenResult open_file(const char* name) { return files_.open_read_write(name); }
+    TransferResult read_file(int handle, std::uint8_t* buffer, std::size_t count) {
+        return files_.read(handle, buffer, count);
+    }
+    Fault seek_file(int handle, std::uint32_t offset) { return files_.seek(handle, offset); }
+    TransferResult write_file(int handle, const std::uint8_t* data, std::size_t count) {
+        return files_.write(handle, data, count);
+    }
+    Fault commit_file(int handle) { return files_.commit(handle); }
+    Fault close_file(int handle) { return files_.close(handle); }
+
+    KeyCode wait_key() { return keyboard_.wait_key(); }
+
+private:
+    CommandTail tail_;
+    FileLayer& files_;
+    Keyboard& keyboard_;
+    std::FILE* standard_output_;
+    std::FILE* standard_error_;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,48 @@
+// The files the emulated DOS opens, behind one interface, so that the same
+// program runs on the real file system, on a file image held in memory (the
+// fuzzer), or on a layer that fails on purpose (the fault tests).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/fault.h"
+
+namespace quillmar {
+
+struct OpenResult {
+    int handle = -1;
+    Fault fault;
+};
+
+struct TransferResult {
+    std::size_t count = 0;   // bytes read or written
+    Fault fault;
+};
+
+class FileLayer {
+public:
+    virtual ~FileLayer() = default;
+    // Opens an existing regular file for reading and writing. Anything else
+    // (missing, read-only, a directory, a FIFO, a device) is a fault.
+    virtual OpenResult open_read_write(const char* name) = 0;
+    virtual TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) = 0;
+    virtual Fault seek(int handle, std::uint32_t offset) = 0;
+    virtual TransferResult write(int handle, const std::uint8_t* data, std::size_t count) = 0;
+    // Brings what was written to the disk.
+    virtual Fault commit(int handle) = 0;
+    virtual Fault close(int handle) = 0;
+};
+
+// The real file system, through POSIX calls.
+class PosixFiles final : public FileLayer {
+public:
+    OpenResult open_read_write(const char* name) override;
+    TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override;
+    Fault seek(int handle, std::uint32_t offset) override;
+    TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override;
+    Fault commit(int handle) override;
+    Fault close(int handle) override;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,17 @@
+// A front end shows the emulated screen to a person and brings their keys.
+// This base class is the headless one: it keeps no window, and a person who
+// is not there has nothing to type but Esc. The SDL window builds on it.
+#pragma once
+
+#include "platform/bios_video.h"
+#include "platform/key_code.h"
+
+namespace quillmar {
+
+class FrontEnd : public ModeObserver {
+public:
+    // Show the card's screen and wait for the next key typed into it.
+    virtual KeyCode wait_key(const EgaCard&) { return keys::esc; }
+};
+
+}  // namespace quillmar

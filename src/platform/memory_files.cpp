@@ -1,0 +1,64 @@
+#include "platform/memory_files.h"
+
+#include <algorithm>
+
+namespace quillmar {
+
+OpenResult MemoryFiles::open_read_write(const char* name) {
+    names_tried_.emplace_back(name);
+    if (fails(FailingCall::open)) return {-1, Fault::from_errno(error_)};
+    if (name_ != name || open_) return {-1, Fault::from_errno(ENOENT)};
+    open_ = true;
+    position_ = 0;
+    ++opens_;
+    return {the_handle, {}};
+}
+
+TransferResult MemoryFiles::read(int handle, std::uint8_t* buffer, std::size_t count) {
+    if (!open_ || handle != the_handle) return {0, Fault::from_errno(EBADF)};
+    ++reads_;
+    if ((reads_ == 1 && fails(FailingCall::first_read)) || (reads_ > 1 && fails(FailingCall::later_read))) {
+        return {0, Fault::from_errno(error_)};
+    }
+    const std::size_t available = position_ < image_.size() ? image_.size() - position_ : 0;
+    const std::size_t taken = std::min(count, available);
+    std::copy_n(image_.begin() + static_cast<std::ptrdiff_t>(position_), taken, buffer);
+    position_ += taken;
+    return {taken, {}};
+}
+
+Fault MemoryFiles::seek(int handle, std::uint32_t offset) {
+    if (!open_ || handle != the_handle) return Fault::from_errno(EBADF);
+    if (fails(FailingCall::seek)) return Fault::from_errno(error_);
+    position_ = offset;
+    return {};
+}
+
+TransferResult MemoryFiles::write(int handle, const std::uint8_t* data, std::size_t count) {
+    if (!open_ || handle != the_handle) return {0, Fault::from_errno(EBADF)};
+    ++writes_;
+    if (fails(FailingCall::write)) return {0, Fault::from_errno(error_)};
+    // A disk that filled up part way: half of the bytes land, then the error.
+    const std::size_t landing = fails(FailingCall::short_write) ? count / 2 : count;
+    if (image_.size() < position_ + landing) image_.resize(position_ + landing);
+    std::copy_n(data, landing, image_.begin() + static_cast<std::ptrdiff_t>(position_));
+    position_ += landing;
+    if (landing < count) return {landing, Fault::from_errno(ENOSPC)};
+    return {count, {}};
+}
+
+Fault MemoryFiles::commit(int handle) {
+    if (!open_ || handle != the_handle) return Fault::from_errno(EBADF);
+    ++commits_;
+    if (fails(FailingCall::commit)) return Fault::from_errno(error_);
+    return {};
+}
+
+Fault MemoryFiles::close(int handle) {
+    if (!open_ || handle != the_handle) return Fault::from_errno(EBADF);
+    open_ = false;
+    if (fails(FailingCall::close)) return Fault::from_errno(error_);
+    return {};
+}
+
+}  // namespace quillmar

@@ -1,0 +1,60 @@
+// A file layer over one file image held in memory, for running whole
+// programs in a test or the fuzzer without touching the disk. A file that is
+// not there, and any failure the test asks for, behave as the real ones do.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file_layer.h"
+
+namespace quillmar {
+
+// Which call fails on purpose, and how.
+enum class FailingCall { none, open, first_read, later_read, seek, write, short_write, commit, close };
+
+class MemoryFiles final : public FileLayer {
+public:
+    MemoryFiles(std::string name, std::vector<std::uint8_t> image)
+        : name_(std::move(name)), image_(std::move(image)) {}
+
+    void fail(FailingCall call, int error = EIO) {
+        failing_ = call;
+        error_ = error;
+    }
+
+    const std::vector<std::uint8_t>& image() const { return image_; }
+    bool is_open() const { return open_; }
+    int opens() const { return opens_; }
+    int reads() const { return reads_; }
+    int writes() const { return writes_; }
+    int commits() const { return commits_; }
+    const std::vector<std::string>& names_tried() const { return names_tried_; }
+
+    OpenResult open_read_write(const char* name) override;
+    TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override;
+    Fault seek(int handle, std::uint32_t offset) override;
+    TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override;
+    Fault commit(int handle) override;
+    Fault close(int handle) override;
+
+private:
+    static constexpr int the_handle = 5;
+    bool fails(FailingCall call) const { return failing_ == call; }
+
+    std::string name_;
+    std::vector<std::uint8_t> image_;
+    FailingCall failing_ = FailingCall::none;
+    int error_ = EIO;
+    bool open_ = false;
+    std::size_t position_ = 0;
+    int opens_ = 0;
+    int reads_ = 0;
+    int writes_ = 0;
+    int commits_ = 0;
+    std::vector<std::string> names_tried_;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,56 @@
+#include "platform/pc.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/key_script.h"
+
+namespace quillmar {
+
+bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& error) {
+    settings.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    const char* display = std::getenv("QUILLMAR_DISPLAY");
+    if (display != nullptr && *display != '\0') {
+        if (strcasecmp(display, "headless") == 0) {
+            settings.headless = true;
+        } else if (strcasecmp(display, "window") != 0) {
+            error = std::string("quillmar: QUILLMAR_DISPLAY must be window or headless, not \"") +
+                    display + "\"";
+            return false;
+        }
+    }
+
+    if (const char* keys = std::getenv("QUILLMAR_KEYS")) {
+        KeyScript script = parse_key_script(keys);
+        if (!script.ok()) {
+            error = "quillmar: QUILLMAR_KEYS: unknown key \"" + script.bad_token + "\"";
+            return false;
+        }
+        settings.keys = std::move(script.keys);
+    }
+
+    if (const char* screenshot = std::getenv("QUILLMAR_SCREENSHOT")) {
+        settings.screenshot_pattern = screenshot;
+    }
+    return true;
+}
+
+Pc::Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, std::FILE* standard_output,
+       std::FILE* standard_error, int console_fd)
+    : screenshots(settings.screenshot_pattern),
+      keyboard(card, bios_video, front_end, settings.keys, screenshots, console_fd),
+      dos(build_command_tail(settings.arguments), files, keyboard, standard_output, standard_error),
+      front_end_(front_end) {
+    bios_video.attach(this);
+}
+
+Fault Pc::entered_graphics_mode(const EgaCard& entered) { return front_end_.entered_graphics_mode(entered); }
+
+void Pc::leaving_graphics_mode(const EgaCard& leaving) {
+    screenshots.leaving_graphics_mode(leaving);
+    front_end_.leaving_graphics_mode(leaving);
+}
+
+}  // namespace quillmar

@@ -1,0 +1,75 @@
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_layer.h"
+
+namespace quillmar {
+
+OpenResult PosixFiles::open_read_write(const char* name) {
+    // O_NONBLOCK keeps the open of a FIFO or a device from waiting; anything
+    // but a regular file is refused right after.
+    const int handle = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0) return {-1, Fault::from_errno(errno)};
+    struct stat status {};
+    if (fstat(handle, &status) != 0) {
+        const int error = errno;
+        ::close(handle);
+        return {-1, Fault::from_errno(error)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(handle);
+        return {-1, Fault::because(S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file")};
+    }
+    const int flags = fcntl(handle, F_GETFL);
+    if (flags >= 0) fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
+    return {handle, {}};
+}
+
+TransferResult PosixFiles::read(int handle, std::uint8_t* buffer, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(handle, buffer + done, count - done);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return {done, Fault::from_errno(errno)};
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return {done, {}};
+}
+
+Fault PosixFiles::seek(int handle, std::uint32_t offset) {
+    if (lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return Fault::from_errno(errno);
+    return {};
+}
+
+TransferResult PosixFiles::write(int handle, const std::uint8_t* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(handle, data + done, count - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return {done, Fault::from_errno(errno)};
+        }
+        if (put == 0) return {done, Fault::because("the disk took no more bytes")};
+        done += static_cast<std::size_t>(put);
+    }
+    return {done, {}};
+}
+
+Fault PosixFiles::commit(int handle) {
+    if (fsync(handle) != 0) return Fault::from_errno(errno);
+    return {};
+}
+
+Fault PosixFiles::close(int handle) {
+    // After a failed close the handle is gone all the same; retrying could
+    // close a handle opened since.
+    if (::close(handle) != 0) return Fault::from_errno(errno);
+    return {};
+}
+
+}  // namespace quillmar

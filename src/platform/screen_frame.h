@@ -1,0 +1,28 @@
+// The 640x350 picture the EGA sends to the monitor, as RGB triples, row by
+// row. This is what a window shows and what a screenshot stores.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/ega_card.h"
+#include "platform/rgb.h"
+
+namespace quillmar {
+
+inline constexpr int screen_width = 640;
+inline constexpr int screen_height = 350;
+
+struct ScreenFrame {
+    std::array<Rgb, screen_width * screen_height> pixels{};
+    const Rgb& at(int x, int y) const { return pixels[y * screen_width + x]; }
+};
+
+// Scan-out: every pixel's colour number through the palette registers; a
+// blank screen (Palette Address Source clear) is black.
+void scan_out(const EgaCard& card, ScreenFrame& frame);
+// The same without processor-specific instructions, which scan_out falls back
+// on where they are missing.
+void scan_out_portable(const EgaCard& card, ScreenFrame& frame);
+
+}  // namespace quillmar

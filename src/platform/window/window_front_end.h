@@ -1,0 +1,49 @@
+// The SDL window: the emulated 640x350 screen shown as an EGA monitor showed
+// it, stretched to 4:3 and letterboxed in a window of any size, and the keys
+// typed into the window handed over as BIOS key codes. The window exists from
+// the mode 10h set until the mode is left.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+
+#include "platform/front_end.h"
+#include "platform/screen_frame.h"
+
+namespace quillmar {
+
+class WindowFrontEnd final : public FrontEnd {
+public:
+    explicit WindowFrontEnd(std::string title) : title_(std::move(title)) {}
+    ~WindowFrontEnd() override { close_window(); }
+
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    Fault entered_graphics_mode(const EgaCard& card) override;
+    void leaving_graphics_mode(const EgaCard& card) override;
+    KeyCode wait_key(const EgaCard& card) override;
+
+private:
+    Fault fail();
+    bool make_texture();
+    void present();
+    void close_window();
+
+    std::string title_;
+    std::string error_;   // the text of the last fault handed out
+    bool video_started_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    // The person closed the window or the terminal sent a signal: from then
+    // on every key is Esc, so that the program ends by its own path.
+    bool closed_ = false;
+    // A text input can bring several characters at once; they are keys in turn.
+    std::deque<KeyCode> typed_;
+    ScreenFrame frame_;
+};
+
+}  // namespace quillmar

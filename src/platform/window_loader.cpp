@@ -1,0 +1,55 @@
+#include "platform/window_loader.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+
+namespace quillmar {
+
+namespace {
+
+// A fault's reason must outlive the call that made it; reasons are few.
+const char* kept_reason(std::string text) {
+    static std::set<std::string> reasons;
+    return reasons.insert(std::move(text)).first->c_str();
+}
+
+Fault loader_fault(const char* what) {
+    const char* detail = dlerror();
+    return Fault::because(kept_reason(detail != nullptr ? detail : what));
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> load_window_front_end(const char* title, Fault& fault) {
+    fault = {};
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        fault = Fault::because(kept_reason("cannot find the program's own file: " + error.message()));
+        return nullptr;
+    }
+    const std::string module = (program.parent_path() / window_module_name).string();
+
+    // The module stays loaded for the rest of the run: the front end's code is in it.
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        fault = loader_fault("cannot load the window module");
+        return nullptr;
+    }
+    auto create = reinterpret_cast<CreateWindowFrontEnd>(dlsym(handle, window_module_entry));
+    if (create == nullptr) {
+        fault = loader_fault("the window module has no entry point");
+        return nullptr;
+    }
+    std::unique_ptr<FrontEnd> front_end(create(title));
+    if (!front_end) {
+        fault = Fault::because(kept_reason(module + ": the window front end could not be made"));
+    }
+    return front_end;
+}
+
+}  // namespace quillmar

@@ -1,0 +1,38 @@
+// The window front end, loaded the first time the picture mode is entered, so
+// that the usage banner never needs a display and a headless run never loads
+// SDL.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/front_end.h"
+#include "platform/window_loader.h"
+
+namespace quillmar {
+
+class WindowOnDemand final : public FrontEnd {
+public:
+    explicit WindowOnDemand(std::string title) : title_(std::move(title)) {}
+
+    Fault entered_graphics_mode(const EgaCard& card) override {
+        if (!window_) {
+            window_ = load_window_front_end(title_.c_str(), load_fault_);
+            if (!window_) return load_fault_;
+        }
+        return window_->entered_graphics_mode(card);
+    }
+    void leaving_graphics_mode(const EgaCard& card) override {
+        if (window_) window_->leaving_graphics_mode(card);
+    }
+    KeyCode wait_key(const EgaCard& card) override {
+        return window_ ? window_->wait_key(card) : keys::esc;
+    }
+
+private:
+    std::string title_;
+    std::unique_ptr<FrontEnd> window_;
+    Fault load_fault_;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,284 @@
+// The palette grid and the editor's keys, on whole headless runs over a
+// picture of colour bands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "picture/palette.h"
+#include "platform/font_8x14.h"
+#include "platform/memory_files.h"
+#include "pcx_builder.h"
+#include "program_harness.h"
+#include "recording_front_end.h"
+
+namespace quillmar {
+namespace {
+
+using testing::Bytes;
+using testing::ProgramHarness;
+using testing::RecordingFrontEnd;
+using testing::Snapshot;
+
+constexpr int cell_width = 8;
+
+// Bands 40 pixels wide of all 16 colours, shifted by one colour every 50 rows,
+// so that the picture under the grid is not of one colour.
+int band_colour(int x, int y) { return (x / 40 + y / 50) % 16; }
+
+Bytes band_picture() { return testing::pcx_picture(640, 350, band_colour); }
+
+struct EditorRun {
+    MemoryFiles files{"pic.pcx", band_picture()};
+    RecordingFrontEnd front_end;
+    testing::FinishedRun run;
+
+    explicit EditorRun(std::vector<KeyCode> keys) : front_end(std::move(keys)) {
+        run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    }
+    const Snapshot& frame(std::size_t n) const { return front_end.snapshots.at(n); }
+};
+
+bool in_grid_area(int x, int y) {
+    return x >= 61 * cell_width && x < 79 * cell_width && y >= 1 * cell_height && y < 9 * cell_height;
+}
+
+bool glyph_pixel(std::uint8_t character, int x, int y) {
+    return (font_8x14[character][static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+}
+
+// The colour numbers of text cell (row, column): glyph pixels as `ink`,
+// the others as `paper`.
+::testing::AssertionResult cell_shows(const Snapshot& frame, int row, int column, std::uint8_t character,
+                                      int ink, int paper) {
+    for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+            const int expected = glyph_pixel(character, x, y) ? ink : paper;
+            const int actual = frame.colour(column * cell_width + x, row * cell_height + y);
+            if (actual != expected) {
+                return ::testing::AssertionFailure()
+                       << "cell " << row << "," << column << " pixel " << x << "," << y << " is colour "
+                       << actual << ", not " << expected;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::uint8_t> cell_colours(const Snapshot& frame, int row, int column) {
+    std::vector<std::uint8_t> colours;
+    for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) colours.push_back(frame.colour(column * cell_width + x, row * cell_height + y));
+    }
+    return colours;
+}
+
+TEST(PaletteGrid, LabelsStandAboveAndLeftOfTheGrid) {
+    EditorRun editor({});
+    const Snapshot& first = editor.frame(0);
+    const std::string title = "Palette-Registers:";
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        EXPECT_TRUE(cell_shows(first, 1, 61 + static_cast<int>(i), static_cast<std::uint8_t>(title[i]), 6, 0));
+    }
+    EXPECT_TRUE(cell_shows(first, 2, 61, ' ', 15, 0));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_TRUE(cell_shows(first, 2, 62 + i, static_cast<std::uint8_t>('a' + i), 15, 0));
+    }
+    const std::string bits = "rgbRGB";
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_TRUE(cell_shows(first, 3 + k, 61, static_cast<std::uint8_t>(bits[static_cast<std::size_t>(k)]), 15, 0));
+    }
+    for (int y = 2 * cell_height; y < 9 * cell_height; ++y) {
+        for (int x = 78 * cell_width; x < 79 * cell_width; ++x) {
+            ASSERT_EQ(first.colour(x, y), band_colour(x, y)) << "column 78 keeps the picture at " << x << "," << y;
+        }
+    }
+}
+
+TEST(PaletteGrid, CellsShowTheBitsOfEachRegister) {
+    EditorRun editor({keys::down});   // the cursor leaves register a, row r
+    const Snapshot& frame = editor.frame(1);
+    const PaletteTable& palette = editor.run.program->palette_table;
+    for (int i = 0; i < 16; ++i) {
+        for (int k = 0; k < 6; ++k) {
+            if (i == 0 && k == 1) continue;   // the cursor's cell
+            const bool set = (palette[static_cast<std::size_t>(i)] >> (5 - k)) & 1;
+            EXPECT_TRUE(cell_shows(frame, 3 + k, 62 + i, set ? '1' : '0', 7, 0));
+        }
+    }
+    EXPECT_NE(cell_colours(frame, 3, 62 + 15), cell_colours(frame, 3, 62 + 0)) << "1 and 0 differ";
+}
+
+TEST(PaletteGrid, CursorMarkingCombinesWithTheCellAndAlternates) {
+    EditorRun editor({{'x', 0x2D}, {'x', 0x2D}, keys::right});
+    const Snapshot& first = editor.frame(0);
+    // Over the picture: the digit's pixels take picture colour XOR 15.
+    for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+            const int px = 62 * cell_width + x, py = 3 * cell_height + y;
+            const int picture = band_colour(px, py);
+            ASSERT_EQ(first.colour(px, py), glyph_pixel('0', x, y) ? (picture ^ 15) : picture);
+        }
+    }
+    // A second exclusive-or takes the marking off again, a third puts it back.
+    for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+            const int px = 62 * cell_width + x, py = 3 * cell_height + y;
+            ASSERT_EQ(editor.frame(1).colour(px, py), band_colour(px, py));
+        }
+    }
+    EXPECT_EQ(cell_colours(editor.frame(2), 3, 62), cell_colours(first, 3, 62));
+    // After a move the new cell held a digit in colour 7: XOR 15 makes it 8.
+    EXPECT_TRUE(cell_shows(editor.frame(3), 3, 63, '0', 8, 0));
+    EXPECT_TRUE(cell_shows(editor.frame(3), 3, 62, '0', 7, 0)) << "the cell left behind is drawn afresh";
+}
+
+TEST(PaletteGrid, SpaceUnderTheCursorShowsBothDigits) {
+    EditorRun editor({keys::right, keys::space});   // register b, row r: bit 5 of 01h, clear
+    const Snapshot& after = editor.frame(2);
+    for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+            const bool old_digit = glyph_pixel('0', x, y), new_digit = glyph_pixel('1', x, y);
+            // On the cell: 0 in colour 7 from the move's pass, XOR 8 by the move's marking,
+            // now 1 XOR 15 on top of it.
+            const int before = old_digit ? 8 : 0;
+            const int expected = new_digit ? before ^ 15 : before;
+            ASSERT_EQ(after.colour(63 * cell_width + x, 3 * cell_height + y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST(Editor, SpaceOnRegister3RowRChangesEveryPixelOfColour3AndNoOther) {
+    EditorRun editor({keys::right, keys::right, keys::right, keys::down, keys::down, keys::down, keys::space});
+    const Snapshot& before = editor.frame(6);
+    const Snapshot& after = editor.frame(7);
+    EXPECT_EQ(editor.run.program->palette_table[3], 0x03 ^ 0x04);
+    int changed = 0;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (in_grid_area(x, y)) continue;
+            if (before.colour(x, y) == 3) {
+                ASSERT_EQ(before.rgb(x, y), palette_rgb(0x03));
+                ASSERT_EQ(after.rgb(x, y), palette_rgb(0x07));
+                ++changed;
+            } else {
+                ASSERT_EQ(after.rgb(x, y), before.rgb(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(changed, 0);
+}
+
+TEST(Editor, SpaceTwiceRestoresThePalette) {
+    EditorRun editor({keys::down, keys::space, keys::space});
+    EXPECT_EQ(editor.frame(3).palette, editor.frame(1).palette);
+    EXPECT_NE(editor.frame(2).palette, editor.frame(1).palette);
+    EXPECT_EQ(editor.run.program->palette_table[0], 0x00);
+}
+
+struct MoveCase {
+    const char* name;
+    std::vector<KeyCode> keys;
+    std::uint16_t column;
+    std::uint16_t row;
+};
+
+std::ostream& operator<<(std::ostream& out, const MoveCase& c) { return out << c.name; }
+
+class CursorMoveTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(CursorMoveTest, MovesWithWrapAround) {
+    const MoveCase& c = GetParam();
+    EditorRun editor(c.keys);
+    EXPECT_EQ(editor.run.program->grid_cursor.column, c.column);
+    EXPECT_EQ(editor.run.program->grid_cursor.row, c.row);
+    // The marking stands where the cursor came to: a digit of colour 7 turned to 8.
+    const Snapshot& last = editor.front_end.snapshots.back();
+    const bool set = (editor.run.program->palette_table[c.column] >> (5 - c.row)) & 1;
+    EXPECT_TRUE(cell_shows(last, 3 + c.row, 62 + c.column, set ? '1' : '0', 8, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CursorMoveTest,
+    ::testing::Values(
+        MoveCase{"left_on_a_goes_to_p", {keys::left}, 15, 0},
+        MoveCase{"right_on_p_goes_to_a", {keys::left, keys::right}, 0, 0},
+        MoveCase{"up_on_r_goes_to_B", {keys::up}, 0, 5},
+        MoveCase{"down_on_B_goes_to_r", {keys::up, keys::down}, 0, 0},
+        MoveCase{"right_sixteen_times_comes_round", std::vector<KeyCode>(17, keys::right), 1, 0},
+        MoveCase{"other_extended_keys_do_not_move", {keys::down, keys::home, keys::page_up}, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Editor, EnterAfterAnEditWritesExactlyTheColourMap) {
+    EditorRun editor({keys::right, keys::right, keys::right, keys::down, keys::down, keys::down, keys::space,
+                      keys::enter});
+    EXPECT_EQ(editor.run.exit_code, 0);
+    EXPECT_EQ(editor.run.standard_error, "");
+    Bytes expected = band_picture();
+    // Register 3 is now 07h: red, green and blue each at the high level.
+    expected[16 + 9] = 0xAA;
+    expected[16 + 10] = 0xAA;
+    expected[16 + 11] = 0xAA;
+    EXPECT_EQ(editor.files.image(), expected);
+    EXPECT_EQ(editor.files.commits(), 1) << "the save reaches the disk";
+    EXPECT_FALSE(editor.files.is_open());
+}
+
+TEST(Editor, EscAfterEditsLeavesTheFileAsItWas) {
+    EditorRun editor({keys::space, keys::right, keys::space, keys::esc});
+    EXPECT_EQ(editor.run.exit_code, 0);
+    EXPECT_EQ(editor.files.image(), band_picture());
+    EXPECT_EQ(editor.files.writes(), 0);
+    EXPECT_FALSE(editor.files.is_open());
+}
+
+TEST(Editor, OtherCharactersOnlyRedraw) {
+    EditorRun editor({{'a', 0x1E}, {'7', 0x08}, keys::tab, keys::backspace});
+    EXPECT_EQ(editor.run.program->grid_cursor.column, 0);
+    EXPECT_EQ(editor.run.program->grid_cursor.row, 0);
+    EXPECT_EQ(editor.front_end.snapshots.size(), 5u);
+    EXPECT_EQ(editor.files.image(), band_picture());
+}
+
+struct FailedSaveCase {
+    const char* name;
+    FailingCall call;
+    int error;
+    const char* reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailedSaveCase& c) { return out << c.name; }
+
+class FailedSaveTest : public ::testing::TestWithParam<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, IsReportedAfterTheDisplayIsRestored) {
+    const FailedSaveCase& c = GetParam();
+    MemoryFiles files("pic.pcx", band_picture());
+    files.fail(c.call, c.error);
+    RecordingFrontEnd front_end({keys::space, keys::enter});
+    auto run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_error, std::string("quillmar: could not save the palette to pic.pcx: ") + c.reason + "\n");
+    EXPECT_EQ(run.pc->bios_video.current_mode(), text_mode_03h);
+    EXPECT_FALSE(files.is_open());
+    const Bytes original = band_picture();
+    ASSERT_EQ(files.image().size(), original.size());
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        if (i < 16 || i >= 64) {
+            ASSERT_EQ(files.image()[i], original[i]) << "byte " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, FailedSaveTest,
+    ::testing::Values(
+        FailedSaveCase{"seek", FailingCall::seek, EIO, "Input/output error"},
+        FailedSaveCase{"write", FailingCall::write, ENOSPC, "No space left on device"},
+        FailedSaveCase{"short_write", FailingCall::short_write, ENOSPC, "No space left on device"},
+        FailedSaveCase{"flush_to_disk", FailingCall::commit, EIO, "Input/output error"},
+        FailedSaveCase{"close", FailingCall::close, EIO, "Input/output error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillmar

@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/ega_card.h"
+#include "platform/screen_frame.h"
+
+namespace quillmar {
+namespace {
+
+using Planes = std::array<std::uint8_t, 4>;
+
+std::unique_ptr<EgaCard> card_in_mode_10h() {
+    auto card = std::make_unique<EgaCard>();
+    card->set_mode_10h();
+    return card;
+}
+
+void set_sequencer(EgaCard& card, std::uint8_t index, std::uint8_t value) {
+    card.out(0x3C4, index);
+    card.out(0x3C5, value);
+}
+
+void set_graphics(EgaCard& card, std::uint8_t index, std::uint8_t value) {
+    card.out(0x3CE, index);
+    card.out(0x3CF, value);
+}
+
+void put(EgaCard& card, std::uint16_t offset, Planes bytes) {
+    for (int p = 0; p < 4; ++p) card.planes[p][offset] = bytes[p];
+}
+
+Planes at(const EgaCard& card, std::uint16_t offset) {
+    return {card.planes[0][offset], card.planes[1][offset], card.planes[2][offset],
+            card.planes[3][offset]};
+}
+
+// --- Writes to display memory -------------------------------------------------
+
+struct WriteCase {
+    const char* name;
+    std::uint8_t write_mode;
+    std::uint8_t map_mask;
+    std::uint8_t bit_mask;
+    std::uint8_t set_reset;
+    std::uint8_t enable_set_reset;
+    std::uint8_t data_rotate;  // bits 0-2 count, bits 3-4 function
+    std::uint8_t data;
+    Planes expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const WriteCase& c) { return out << c.name; }
+
+// The latches are loaded from one offset, the write goes to another that holds
+// different bytes, so the result shows which of the two each bit came from.
+constexpr std::uint16_t latch_offset = 0x0100;
+constexpr std::uint16_t target = 0x2000;
+constexpr Planes latched = {0xF0, 0x0F, 0xFF, 0x00};
+constexpr Planes before = {0x12, 0x34, 0x56, 0x78};
+constexpr Planes neighbour = {0xC3, 0x3C, 0x99, 0x66};
+
+class WriteModeTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteModeTest, OneWriteChangesTheEnabledPlanesAtItsOffsetOnly) {
+    const WriteCase& c = GetParam();
+    auto card = card_in_mode_10h();
+    put(*card, latch_offset, latched);
+    put(*card, target, before);
+    put(*card, target - 1, neighbour);
+    put(*card, target + 1, neighbour);
+
+    set_sequencer(*card, 2, c.map_mask);
+    set_graphics(*card, 0, c.set_reset);
+    set_graphics(*card, 1, c.enable_set_reset);
+    set_graphics(*card, 3, c.data_rotate);
+    set_graphics(*card, 5, c.write_mode);
+    set_graphics(*card, 8, c.bit_mask);
+    (void)card->read_memory(latch_offset);
+    card->write_memory(target, c.data);
+
+    EXPECT_EQ(at(*card, target), c.expected);
+    EXPECT_EQ(at(*card, target - 1), neighbour);
+    EXPECT_EQ(at(*card, target + 1), neighbour);
+    EXPECT_EQ(at(*card, latch_offset), latched);
+    EXPECT_EQ(card->latches, latched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, WriteModeTest,
+    ::testing::Values(
+        //        name                                  mode map   mask  s/r   e s/r rot   data  expected
+        WriteCase{"replace_whole_byte_all_planes",      0, 0x0F, 0xFF, 0x00, 0x00, 0x00, 0xA5, {0xA5, 0xA5, 0xA5, 0xA5}},
+        WriteCase{"bit_mask_takes_other_bits_from_latches",
+                                                        0, 0x0F, 0x3C, 0x00, 0x00, 0x00, 0x5A, {0xD8, 0x1B, 0xDB, 0x18}},
+        WriteCase{"bit_mask_zero_writes_the_latches",   0, 0x0F, 0x00, 0x00, 0x00, 0x00, 0xFF, latched},
+        WriteCase{"map_mask_one_plane",                 0, 0x04, 0xFF, 0x00, 0x00, 0x00, 0x81, {0x12, 0x34, 0x81, 0x78}},
+        WriteCase{"map_mask_one_plane_with_bit_mask",   0, 0x01, 0xF0, 0x00, 0x00, 0x00, 0xAA, {0xA0, 0x34, 0x56, 0x78}},
+        WriteCase{"map_mask_none",                      0, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, before},
+        WriteCase{"set_reset_on_every_plane",           0, 0x0F, 0xFF, 0x05, 0x0F, 0x00, 0x00, {0xFF, 0x00, 0xFF, 0x00}},
+        WriteCase{"set_reset_on_two_planes",            0, 0x0F, 0xFF, 0x01, 0x03, 0x00, 0x3C, {0xFF, 0x00, 0x3C, 0x3C}},
+        WriteCase{"set_reset_under_bit_mask",           0, 0x0F, 0x81, 0x0A, 0x0F, 0x00, 0x00, {0x70, 0x8F, 0x7E, 0x81}},
+        WriteCase{"rotate_right_3",                     0, 0x0F, 0xFF, 0x00, 0x00, 0x03, 0x81, {0x30, 0x30, 0x30, 0x30}},
+        WriteCase{"rotation_leaves_set_reset_alone",    0, 0x0F, 0xFF, 0x01, 0x01, 0x01, 0x03, {0xFF, 0x81, 0x81, 0x81}},
+        WriteCase{"and_with_latch",                     0, 0x0F, 0xFF, 0x00, 0x00, 0x08, 0x3C, {0x30, 0x0C, 0x3C, 0x00}},
+        WriteCase{"or_with_latch",                      0, 0x0F, 0xFF, 0x00, 0x00, 0x10, 0x3C, {0xFC, 0x3F, 0xFF, 0x3C}},
+        WriteCase{"xor_with_latch",                     0, 0x0F, 0xFF, 0x00, 0x00, 0x18, 0x3C, {0xCC, 0x33, 0xC3, 0x3C}},
+        WriteCase{"xor_then_bit_mask",                  0, 0x0F, 0x0F, 0x00, 0x00, 0x18, 0xFF, {0xFF, 0x00, 0xF0, 0x0F}},
+        WriteCase{"set_reset_then_and",                 0, 0x0F, 0xFF, 0x03, 0x0F, 0x08, 0x00, {0xF0, 0x0F, 0x00, 0x00}},
+        WriteCase{"rotate_4_then_xor",                  0, 0x0F, 0xFF, 0x00, 0x00, 0x1C, 0x0F, {0x00, 0xFF, 0x0F, 0xF0}},
+        WriteCase{"mode_1_copies_the_latches",          1, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x55, {0xF0, 0x0F, 0x56, 0x00}},
+        WriteCase{"mode_2_expands_the_colour",          2, 0x0F, 0x18, 0x00, 0x00, 0x00, 0x05, {0xF8, 0x07, 0xFF, 0x00}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Reads ------------------------------------------------------------------
+
+TEST(EgaCardRead, LoadsAllFourLatchesAndReturnsTheSelectedPlane) {
+    auto card = card_in_mode_10h();
+    put(*card, 0x1234, {0x11, 0x22, 0x44, 0x88});
+    for (std::uint8_t plane = 0; plane < 4; ++plane) {
+        card->latches = {};
+        set_graphics(*card, 4, plane);
+        EXPECT_EQ(card->read_memory(0x1234), 0x11 << plane) << "plane " << int(plane);
+        EXPECT_EQ(card->latches, (Planes{0x11, 0x22, 0x44, 0x88}));
+    }
+}
+
+TEST(EgaCardRead, ReadMode1ComparesTheColourOfEveryPixel) {
+    auto card = card_in_mode_10h();
+    put(*card, 0x0050, {0xF0, 0xCC, 0xAA, 0x00});
+    set_graphics(*card, 5, 0x08);
+    set_graphics(*card, 2, 0x03);  // colour 3: planes 0 and 1 set, 2 and 3 clear
+    EXPECT_EQ(card->read_memory(0x0050), 0x40);
+    set_graphics(*card, 7, 0x03);  // planes 2 and 3 do not matter
+    EXPECT_EQ(card->read_memory(0x0050), 0xC0);
+}
+
+// --- Ports --------------------------------------------------------------------
+
+TEST(EgaCardPorts, AttributeWritesAlternateBetweenIndexAndData) {
+    auto card = card_in_mode_10h();
+    card->out(0x3C0, 0x05);
+    EXPECT_FALSE(card->display_enabled());
+    card->out(0x3C0, 0x2A);
+    card->out(0x3C0, 0x06);
+    card->out(0x3C0, 0x11);
+    EXPECT_EQ(card->attribute.palette[5], 0x2A);
+    EXPECT_EQ(card->attribute.palette[6], 0x11);
+    EXPECT_FALSE(card->display_enabled());
+    card->out(0x3C0, 0x20);
+    EXPECT_TRUE(card->display_enabled());
+    EXPECT_EQ(card->attribute.palette[0], 0x00);
+}
+
+TEST(EgaCardPorts, ReadingInputStatusResetsTheFlipFlopToIndex) {
+    auto card = card_in_mode_10h();
+    card->out(0x3C0, 0x03);
+    (void)card->in(0x3DA);
+    card->out(0x3C0, 0x25);  // an index again: register 5, Palette Address Source set
+    EXPECT_TRUE(card->display_enabled());
+    card->out(0x3C0, 0x3F);
+    EXPECT_EQ(card->attribute.palette[5], 0x3F);
+    EXPECT_EQ(card->attribute.palette[3], 0x03);
+}
+
+TEST(EgaCardPorts, InputStatusShowsRetraceWithinTwoReads) {
+    auto card = card_in_mode_10h();
+    const std::uint8_t first = card->in(0x3DA);
+    const std::uint8_t second = card->in(0x3DA);
+    EXPECT_EQ((first ^ second) & 0x08, 0x08);
+    EXPECT_EQ((first | second) & 0xF6, 0x00);
+}
+
+struct PaletteWriteCase {
+    const char* name;
+    std::uint8_t index;
+    std::uint8_t value;
+    std::uint8_t stored;
+};
+
+std::ostream& operator<<(std::ostream& out, const PaletteWriteCase& c) { return out << c.name; }
+
+class PaletteWriteTest : public ::testing::TestWithParam<PaletteWriteCase> {};
+
+TEST_P(PaletteWriteTest, BlanksTheScreenUntilPaletteAddressSourceIsSetAgain) {
+    const PaletteWriteCase& c = GetParam();
+    auto card = card_in_mode_10h();
+    card->out(0x3C0, 0x07);  // leave the flip-flop at data, as a careless caller might
+    (void)card->in(0x3DA);
+    card->out(0x3C0, c.index);
+    EXPECT_FALSE(card->display_enabled());
+    card->out(0x3C0, c.value);
+    EXPECT_FALSE(card->display_enabled());
+    (void)card->in(0x3DA);
+    card->out(0x3C0, 0x20);
+    EXPECT_TRUE(card->display_enabled());
+
+    std::array<std::uint8_t, 16> expected = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                             0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    expected[c.index] = c.stored;
+    EXPECT_EQ(card->attribute.palette, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PaletteWrites, PaletteWriteTest,
+    ::testing::Values(PaletteWriteCase{"colour_0_white", 0, 0x3F, 0x3F},
+                      PaletteWriteCase{"colour_15_black", 15, 0x00, 0x00},
+                      PaletteWriteCase{"colour_6_yellow", 6, 0x36, 0x36},
+                      PaletteWriteCase{"only_six_bits_are_kept", 9, 0xC9, 0x09}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EgaCardPorts, UnknownPortsAndRegistersChangeNothingAndReadFFh) {
+    auto card = card_in_mode_10h();
+    put(*card, 0x0000, {0x01, 0x02, 0x03, 0x04});
+    const auto before_card = std::make_unique<EgaCard>(*card);
+    card->out(0x3D4, 0x0C);
+    card->out(0x3D5, 0x55);
+    card->out(0x3C2, 0xA7);
+    set_sequencer(*card, 1, 0x00);   // Clocking Mode, not emulated
+    set_graphics(*card, 0x0B, 0x00); // no such register
+    card->out(0x3C4, before_card->sequencer.index);
+    card->out(0x3CE, before_card->graphics.index);
+    EXPECT_EQ(card->sequencer, before_card->sequencer);
+    EXPECT_EQ(card->graphics, before_card->graphics);
+    EXPECT_EQ(card->attribute, before_card->attribute);
+    EXPECT_EQ(card->planes, before_card->planes);
+
+    // The EGA's registers are write-only.
+    for (const std::uint16_t port : {0x3C0, 0x3C4, 0x3C5, 0x3CE, 0x3CF, 0x3D5, 0x0060}) {
+        EXPECT_EQ(card->in(port), 0xFF) << std::hex << port;
+    }
+}
+
+// --- Mode set -----------------------------------------------------------------
+
+TEST(EgaCardModeSet, LeavesTheMode10hDefaults) {
+    auto card = std::make_unique<EgaCard>();
+    for (auto& plane : card->planes) plane.fill(0x5A);
+    card->latches = {1, 2, 3, 4};
+    set_sequencer(*card, 2, 0x03);
+    for (std::uint8_t index = 0; index <= 8; ++index) set_graphics(*card, index, 0x77);
+    for (std::uint8_t index = 0; index < 0x14; ++index) {
+        card->out(0x3C0, index);
+        card->out(0x3C0, 0x2B);
+    }
+    card->out(0x3C0, 0x10);  // flip-flop left at data, display blank
+
+    card->set_mode_10h();
+
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(std::count(card->planes[p].begin(), card->planes[p].end(), 0), 0x10000) << "plane " << p;
+    }
+    EXPECT_EQ(card->latches, (Planes{0, 0, 0, 0}));
+    EXPECT_EQ(card->sequencer.map_mask, 0x0F);
+    const GraphicsController& g = card->graphics;
+    EXPECT_EQ((Planes{g.set_reset, g.enable_set_reset, g.color_compare, g.data_rotate}), (Planes{0, 0, 0, 0}));
+    EXPECT_EQ(g.read_map_select, 0);
+    EXPECT_EQ(g.mode, 0);
+    EXPECT_EQ(g.miscellaneous, 0x05);
+    EXPECT_EQ(g.color_dont_care, 0x0F);
+    EXPECT_EQ(g.bit_mask, 0xFF);
+    const AttributeController& a = card->attribute;
+    EXPECT_EQ(a.palette, (std::array<std::uint8_t, 16>{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                                       0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F}));
+    EXPECT_EQ(a.mode_control, 0x01);
+    EXPECT_EQ(a.overscan, 0x00);
+    EXPECT_EQ(a.color_plane_enable, 0x0F);
+    EXPECT_EQ(a.horizontal_pan, 0x00);
+    EXPECT_TRUE(card->display_enabled());
+
+    card->out(0x3C0, 0x0F);  // an index, so the next write is palette 15
+    card->out(0x3C0, 0x00);
+    EXPECT_EQ(a.palette[15], 0x00);
+}
+
+// --- Pixels -------------------------------------------------------------------
+
+TEST(EgaCardPixels, MostSignificantBitIsLeftmostAndPlanePIsColourBitP) {
+    auto card = card_in_mode_10h();
+    const std::uint16_t last_byte = 349 * 80 + 79;
+    put(*card, last_byte, {0x80, 0x40, 0x20, 0x01});
+    put(*card, 0, {0x00, 0x00, 0x00, 0x80});
+    EXPECT_EQ(card->pixel_colour(632, 349), 1);
+    EXPECT_EQ(card->pixel_colour(633, 349), 2);
+    EXPECT_EQ(card->pixel_colour(634, 349), 4);
+    EXPECT_EQ(card->pixel_colour(635, 349), 0);
+    EXPECT_EQ(card->pixel_colour(639, 349), 8);
+    EXPECT_EQ(card->pixel_colour(631, 349), 0);
+    EXPECT_EQ(card->pixel_colour(0, 0), 8);
+    EXPECT_EQ(card->pixel_colour(0, 1), 0);
+}
+
+TEST(EgaCardPixels, ColourPlaneEnableMasksThePlanes) {
+    auto card = card_in_mode_10h();
+    put(*card, 0, {0xFF, 0xFF, 0xFF, 0xFF});
+    card->out(0x3C0, 0x32);  // Color Plane Enable, Palette Address Source set
+    card->out(0x3C0, 0x05);
+    EXPECT_EQ(card->pixel_colour(3, 0), 5);
+}
+
+// --- Scan-out -----------------------------------------------------------------
+
+TEST(ScanOut, ShowsEachPixelThroughItsPaletteRegister) {
+    auto card = card_in_mode_10h();
+    auto frame = std::make_unique<ScreenFrame>();
+    put(*card, 0, {0x80, 0x00, 0x00, 0x00});            // (0,0) colour 1
+    put(*card, 349 * 80 + 79, {0x00, 0x01, 0x01, 0x00}); // (639,349) colour 6
+    put(*card, 100 * 80 + 40, {0x10, 0x10, 0x10, 0x10}); // (323,100) colour 15
+    (void)card->in(0x3DA);
+    card->out(0x3C0, 0x0F);
+    card->out(0x3C0, 0x24);  // colour 15 shown as r and R: bright red
+    (void)card->in(0x3DA);
+    card->out(0x3C0, 0x20);
+
+    scan_out(*card, *frame);
+
+    EXPECT_EQ(frame->at(0, 0), (Rgb{0x00, 0x00, 0xAA}));
+    EXPECT_EQ(frame->at(1, 0), (Rgb{0x00, 0x00, 0x00}));
+    EXPECT_EQ(frame->at(639, 349), (Rgb{0xAA, 0x55, 0x00}));
+    EXPECT_EQ(frame->at(638, 349), (Rgb{0x00, 0x00, 0x00}));
+    EXPECT_EQ(frame->at(323, 100), (Rgb{0xFF, 0x00, 0x00}));
+    EXPECT_EQ(frame->at(322, 100), (Rgb{0x00, 0x00, 0x00}));
+    EXPECT_EQ(frame->at(324, 100), (Rgb{0x00, 0x00, 0x00}));
+}
+
+struct ScanOutPath {
+    const char* name;
+    void (*scan)(const EgaCard&, ScreenFrame&);
+};
+
+std::ostream& operator<<(std::ostream& out, const ScanOutPath& c) { return out << c.name; }
+
+class ScanOutPathTest : public ::testing::TestWithParam<ScanOutPath> {};
+
+TEST_P(ScanOutPathTest, AgreesWithPixelColourOnEveryPixel) {
+    auto card = card_in_mode_10h();
+    auto frame = std::make_unique<ScreenFrame>();
+    std::uint32_t noise = 12345;
+    for (int p = 0; p < 4; ++p) {
+        for (int offset = 0; offset < 80 * 350; ++offset) {
+            noise = noise * 1103515245u + 12345u;
+            card->planes[p][offset] = static_cast<std::uint8_t>(noise >> 16);
+        }
+    }
+    for (std::uint8_t c = 0; c < 16; ++c) card->attribute.palette[c] = static_cast<std::uint8_t>(c * 4 + 3);
+    card->attribute.color_plane_enable = 0x0B;
+
+    GetParam().scan(*card, *frame);
+
+    int wrong = 0;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const Rgb expected = palette_rgb(card->attribute.palette[card->pixel_colour(x, y)]);
+            if (frame->at(x, y) != expected && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScanOutPathTest,
+                         ::testing::Values(ScanOutPath{"fastest_here", scan_out},
+                                           ScanOutPath{"portable", scan_out_portable}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScanOut, BlankScreenIsBlackEverywhere) {
+    auto card = card_in_mode_10h();
+    auto frame = std::make_unique<ScreenFrame>();
+    for (auto& plane : card->planes) plane.fill(0xFF);  // colour 15, white
+    frame->pixels.fill(Rgb{0x12, 0x34, 0x56});
+    (void)card->in(0x3DA);
+    card->out(0x3C0, 0x03);
+
+    scan_out(*card, *frame);
+
+    EXPECT_EQ(std::count(frame->pixels.begin(), frame->pixels.end(), Rgb{}), 640 * 350);
+}
+
+}  // namespace
+}  // namespace quillmar

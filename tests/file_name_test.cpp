@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "driver/file_name.h"
+#include "platform/dos_services.h"
+
+namespace quillmar {
+namespace {
+
+// A tail as DOS holds it: the text, then a carriage return.
+CommandTail tail_of(const std::string& text) {
+    CommandTail tail;
+    tail.length = static_cast<std::uint8_t>(text.size());
+    std::memcpy(tail.text.data(), text.data(), text.size());
+    tail.text[text.size()] = '\r';
+    return tail;
+}
+
+struct NameCase {
+    const char* name;
+    std::string tail;
+    bool fits;
+    std::string file_name;
+};
+
+std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.name; }
+
+class FileNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(FileNameTest, TakesTheNameFromTheTail) {
+    const NameCase& c = GetParam();
+    std::array<char, file_name_size> file_name{};
+    file_name.fill('x');
+    ASSERT_EQ(build_file_name(tail_of(c.tail), file_name), c.fits);
+    EXPECT_EQ(std::string(file_name.data()), c.file_name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, FileNameTest,
+    ::testing::Values(
+        NameCase{"one_leading_blank", " pic", true, "pic"},
+        NameCase{"many_leading_blanks", "    pic.pcx", true, "pic.pcx"},
+        NameCase{"tab_is_part_of_the_name", " \tpic", true, "\tpic"},
+        NameCase{"further_words_belong_to_it", " a.pcx b", true, "a.pcx b"},
+        NameCase{"trailing_blanks_belong_to_it", " pic  ", true, "pic  "},
+        NameCase{"blanks_only_leave_the_carriage_return", "   ", true, "\r"},
+        NameCase{"dot_in_a_directory_part", " ..\\pictures\\pic", true, "..\\pictures\\pic"},
+        NameCase{"thirty_nine_characters_fit", " " + std::string(39, 'n'), true, std::string(39, 'n')},
+        NameCase{"forty_characters_do_not", " " + std::string(40, 'n'), false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ExtensionCase {
+    const char* name;
+    std::string file_name;
+    bool added;
+    std::string result;
+};
+
+std::ostream& operator<<(std::ostream& out, const ExtensionCase& c) { return out << c.name; }
+
+class DefaultExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(DefaultExtensionTest, AddsPcxWhereItFits) {
+    const ExtensionCase& c = GetParam();
+    std::array<char, file_name_size> file_name{};
+    std::memcpy(file_name.data(), c.file_name.data(), c.file_name.size());
+    EXPECT_EQ(add_default_extension(file_name), c.added);
+    EXPECT_EQ(std::string(file_name.data()), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DefaultExtensionTest,
+    ::testing::Values(
+        ExtensionCase{"short_name", "pic", true, "pic.pcx"},
+        ExtensionCase{"thirty_five_characters", std::string(35, 'n'), true, std::string(35, 'n') + ".pcx"},
+        ExtensionCase{"thirty_six_characters", std::string(36, 'n'), false, std::string(36, 'n')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillmar

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/key_script.h"
+
+namespace quillmar {
+namespace {
+
+struct ScriptCase {
+    const char* name;
+    const char* text;
+    std::vector<KeyCode> keys;
+    std::string bad_token;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScriptCase& c) { return out << c.name; }
+
+class KeyScriptTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(KeyScriptTest, ParsesTheScript) {
+    const ScriptCase& c = GetParam();
+    const KeyScript script = parse_key_script(c.text);
+    EXPECT_EQ(script.bad_token, c.bad_token);
+    if (c.bad_token.empty()) {
+        EXPECT_EQ(script.keys, c.keys);
+    }
+}
+
+const KeyCode letter_a{'a', 0x1E};
+const KeyCode capital_q{'Q', 0x10};
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyScriptTest,
+    ::testing::Values(
+        ScriptCase{"empty", "", {}, ""},
+        ScriptCase{"blanks_only", "  \t ", {}, ""},
+        ScriptCase{"arrows_and_editing_keys", "Up Down Left Right Space Enter Esc",
+                   {{0, 0x48}, {0, 0x50}, {0, 0x4B}, {0, 0x4D}, {0x20, 0x39}, {0x0D, 0x1C}, {0x1B, 0x01}}, ""},
+        ScriptCase{"names_in_any_case", "ESC pgup PgDn hOmE",
+                   {{0x1B, 0x01}, {0, 0x49}, {0, 0x51}, {0, 0x47}}, ""},
+        ScriptCase{"other_keys", "Tab Backspace End Ins Del",
+                   {{0x09, 0x0F}, {0x08, 0x0E}, {0, 0x4F}, {0, 0x52}, {0, 0x53}}, ""},
+        ScriptCase{"function_keys", "F1 f10", {{0, 0x3B}, {0, 0x44}}, ""},
+        ScriptCase{"printable_characters", "a Q 7", {letter_a, capital_q, {'7', 0x08}}, ""},
+        ScriptCase{"repeat_count", "Right*3 a*2",
+                   {{0, 0x4D}, {0, 0x4D}, {0, 0x4D}, letter_a, letter_a}, ""},
+        ScriptCase{"star_alone_is_a_key", "* **2", {{'*', 0x09}, {'*', 0x09}, {'*', 0x09}}, ""},
+        ScriptCase{"unknown_name", "Up Spcae Down", {}, "Spcae"},
+        ScriptCase{"bad_repeat", "Right*x", {}, "Right*x"},
+        ScriptCase{"repeat_of_unknown_key", "Foo*2", {}, "Foo*2"},
+        ScriptCase{"absurd_repeat", "Space*99999999", {}, "Space*99999999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillmar

@@ -1,0 +1,446 @@
+// The renderer: the layout computed from the header and the planes it draws,
+// the same screen as a plain byte-at-a-time drawing for every kind of
+// picture, and bounded time for headers that ask for billions of bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "display/draw_layout.h"
+#include "display/picture_renderer.h"
+#include "driver/program.h"
+#include "picture/picture_header.h"
+#include "picture/run_decoder.h"
+#include "platform/memory_files.h"
+#include "platform/pc.h"
+
+namespace quillmar {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Extent {
+    int Xmin = 0;
+    int Ymin = 0;
+    int Xmax = 0;
+    int Ymax = 0;
+    int BytesPerLine = 0;
+};
+
+void put_word(Bytes& image, std::size_t offset, int value) {
+    image[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    image[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+Bytes picture_file(const Extent& extent, const Bytes& data) {
+    Bytes image(header_size, 0);
+    image[0] = 0x0A;
+    image[2] = 1;
+    image[3] = 1;
+    image[65] = 4;
+    put_word(image, 4, extent.Xmin);
+    put_word(image, 6, extent.Ymin);
+    put_word(image, 8, extent.Xmax);
+    put_word(image, 10, extent.Ymax);
+    put_word(image, 66, extent.BytesPerLine);
+    image.insert(image.end(), data.begin(), data.end());
+    return image;
+}
+
+// A program on an emulated PC in mode 10h with the file opened and read as
+// the driver does it before drawing.
+struct Machine {
+    explicit Machine(Bytes image) : files("pic.pcx", std::move(image)) {
+        std::uint8_t saved_mode = 0;
+        (void)video.enter_picture_mode(saved_mode);
+        const OpenResult opened = pc.dos.open_file("pic.pcx");
+        program.file_handle = opened.handle;
+        program.data_end =
+            pc.dos.read_file(opened.handle, program.read_buffer.data(), read_buffer_size).count;
+    }
+
+    MemoryFiles files;
+    FrontEnd front_end;
+    Pc pc{PcSettings{}, files, front_end};
+    VideoAdapter video{pc.card, pc.bios_video};
+    Program program{pc.dos, video};
+};
+
+// Runs of up to 63 equal bytes; a lone byte of C0h or above is a run of one.
+void encode_plane_line(const Bytes& line, Bytes& out) {
+    for (std::size_t at = 0; at < line.size();) {
+        std::size_t run = 1;
+        while (at + run < line.size() && run < 63 && line[at + run] == line[at]) ++run;
+        if (run > 1 || line[at] >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 | run));
+        out.push_back(line[at]);
+        at += run;
+    }
+}
+
+// Byte j of plane p in file row y: varied, so that every misplaced byte and
+// every wrong mask shows.
+std::uint8_t picture_byte(int y, int plane, int j) {
+    return static_cast<std::uint8_t>((y + 1000) * 131 + plane * 57 + j * 29 + 0x5D);
+}
+
+int colour_on_screen(const EgaCard& card, int x, int y) {
+    int colour = 0;
+    for (int plane = 0; plane < plane_count; ++plane) {
+        colour |= ((card.planes[plane][y * 80 + x / 8] >> (7 - x % 8)) & 1) << plane;
+    }
+    return colour;
+}
+
+// ---------------------------------------------------------------------------
+// The layout and the planes it draws.
+
+struct LayoutCase {
+    std::string name;
+    Extent extent;
+    DrawLayout expected;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
+class Layout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layout, IsComputedFromTheHeader) {
+    const LayoutCase& c = GetParam();
+    ReadBuffer buffer{};
+    const Bytes header = picture_file(c.extent, {});
+    std::copy(header.begin(), header.end(), buffer.begin());
+
+    const DrawLayout layout = compute_draw_layout(PictureHeader(buffer));
+
+    EXPECT_EQ(layout.first_row, c.expected.first_row);
+    EXPECT_EQ(layout.row_count, c.expected.row_count);
+    EXPECT_EQ(layout.first_column, c.expected.first_column);
+    EXPECT_EQ(layout.last_column, c.expected.last_column);
+    EXPECT_EQ(layout.left_mask, c.expected.left_mask);
+    EXPECT_EQ(layout.right_mask, c.expected.right_mask);
+    EXPECT_EQ(layout.middle_mask, 0xFF);
+    EXPECT_EQ(layout.middle_count, c.expected.middle_count);
+    EXPECT_EQ(layout.pad_count, c.expected.pad_count);
+}
+
+// Every file row of the picture, Ymin to Ymax, is in the file. Pixel (x, y) of
+// the screen shows bit 7 - (x AND 7) of byte j = (x >> 3) - (Xmin >> 3) of
+// row y's plane-lines when j is one of the first min(last - first column + 1,
+// BytesPerLine) bytes, the left edge byte hides its pixels left of Xmin AND 7,
+// and the last byte drawn its pixels right of Xmax AND 7.
+TEST_P(Layout, DrawsEachByteUnshiftedAtItsColumnUnderTheEdgeMasks) {
+    const Extent& e = GetParam().extent;
+    Bytes data;
+    std::size_t decoded_end = 0;   // data bytes up to the end of the last row decoded
+    for (int y = e.Ymin; y <= e.Ymax && e.BytesPerLine > 0; ++y) {
+        for (int plane = 0; plane < plane_count; ++plane) {
+            Bytes line(static_cast<std::size_t>(e.BytesPerLine));
+            for (int j = 0; j < e.BytesPerLine; ++j) line[j] = picture_byte(y, plane, j);
+            encode_plane_line(line, data);
+        }
+        if (y <= 349 && e.Xmin <= e.Xmax) decoded_end = data.size();
+    }
+    auto machine = std::make_unique<Machine>(picture_file(e, data));
+
+    draw_picture(machine->program);
+
+    const int first_column = e.Xmin >> 3;
+    const int drawn_bytes = std::min((e.Xmax >> 3) - first_column + 1, e.BytesPerLine);
+    int wrong = 0;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const int j = (x >> 3) - first_column;
+            const int bit = x & 7;
+            int expected = 0;
+            const bool shown = y >= e.Ymin && y <= e.Ymax && e.Xmin <= e.Xmax && j >= 0 && j < drawn_bytes &&
+                               (j > 0 || bit >= (e.Xmin & 7)) && (j < drawn_bytes - 1 || bit <= (e.Xmax & 7));
+            for (int plane = 0; shown && plane < plane_count; ++plane) {
+                expected |= ((picture_byte(y, plane, j) >> (7 - bit)) & 1) << plane;
+            }
+            const int actual = colour_on_screen(machine->pc.card, x, y);
+            if (actual != expected && ++wrong <= 5) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << actual << ", not " << expected;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // The rows below the last one drawn are not decoded: the decoder stops at
+    // the end of the last drawn row's data, in the window that holds it.
+    EXPECT_EQ(machine->program.data_cursor, header_size + decoded_end % data_window_size);
+    EXPECT_EQ(machine->files.reads(), 1 + static_cast<int>(decoded_end / data_window_size));
+}
+
+DrawLayout expected_layout(int first_row, int row_count, int first_column, int last_column, int left_mask,
+                           int right_mask, int middle_count, int pad_count) {
+    DrawLayout layout;
+    layout.first_row = first_row;
+    layout.row_count = row_count;
+    layout.first_column = first_column;
+    layout.last_column = last_column;
+    layout.left_mask = static_cast<std::uint8_t>(left_mask);
+    layout.right_mask = static_cast<std::uint8_t>(right_mask);
+    layout.middle_count = middle_count;
+    layout.pad_count = pad_count;
+    return layout;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, Layout,
+    testing::Values(
+        LayoutCase{"full_screen", {0, 0, 639, 349, 80}, expected_layout(0, 350, 0, 79, 0xFF, 0xFF, 78, 0)},
+        LayoutCase{"640x480", {0, 0, 639, 479, 80}, expected_layout(0, 350, 0, 79, 0xFF, 0xFF, 78, 0)},
+        LayoutCase{"800_wide", {0, 0, 799, 9, 100}, expected_layout(0, 10, 0, 99, 0xFF, 0xFF, 98, 0)},
+        LayoutCase{"632_wide", {0, 0, 631, 9, 80}, expected_layout(0, 10, 0, 78, 0xFF, 0xFF, 77, 1)},
+        LayoutCase{"xmin_3", {3, 0, 639, 9, 80}, expected_layout(0, 10, 0, 79, 0x1F, 0xFF, 78, 0)},
+        LayoutCase{"xmax_636", {0, 0, 636, 9, 80}, expected_layout(0, 10, 0, 79, 0xFF, 0xF8, 78, 0)},
+        LayoutCase{"xmin_3_xmax_642", {3, 0, 642, 9, 80}, expected_layout(0, 10, 0, 80, 0x1F, 0xE0, 78, 0)},
+        LayoutCase{"xmin_minus_8_bpl_81", {-8, 0, 639, 9, 81}, expected_layout(0, 10, -1, 79, 0xFF, 0xFF, 79, 0)},
+        LayoutCase{"two_byte_columns", {0, 0, 15, 9, 2}, expected_layout(0, 10, 0, 1, 0xFF, 0xFF, 0, 0)},
+        LayoutCase{"placed_off_the_corner", {200, 100, 327, 139, 16},
+                   expected_layout(100, 40, 25, 40, 0xFF, 0xFF, 14, 0)},
+        LayoutCase{"one_byte_column", {17, 0, 21, 9, 2}, expected_layout(0, 10, 2, 2, 0x7F, 0xFC, -1, 1)},
+        LayoutCase{"bpl_1", {0, 0, 639, 9, 1}, expected_layout(0, 10, 0, 79, 0xFF, 0xFF, -1, 0)},
+        LayoutCase{"bpl_128", {0, 0, 1023, 9, 128}, expected_layout(0, 10, 0, 127, 0xFF, 0xFF, 126, 0)},
+        LayoutCase{"bpl_300_on_640", {0, 0, 639, 5, 300}, expected_layout(0, 6, 0, 79, 0xFF, 0xFF, 78, 220)},
+        LayoutCase{"columns_past_minus_127", {-1200, 0, 639, 5, 230},
+                   expected_layout(0, 6, -150, 79, 0xFF, 0xFF, 228, 0)},
+        LayoutCase{"columns_past_127", {1100, 0, 1400, 3, 40}, expected_layout(0, 4, 137, 175, 0x0F, 0x80, 37, 1)},
+        LayoutCase{"negative_ymin", {0, -5, 639, 9, 80}, expected_layout(-5, 15, 0, 79, 0xFF, 0xFF, 78, 0)},
+        LayoutCase{"all_rows_above_the_screen", {0, -20, 639, -1, 80},
+                   expected_layout(-20, 20, 0, 79, 0xFF, 0xFF, 78, 0)},
+        LayoutCase{"ymin_past_the_screen", {0, 350, 639, 360, 80}, expected_layout(350, 0, 0, 79, 0xFF, 0xFF, 0, 0)},
+        LayoutCase{"xmin_beyond_xmax", {100, 0, 50, 9, 80}, expected_layout(0, 0, 12, 6, 0x0F, 0xE0, 0, 0)},
+        LayoutCase{"bpl_0", {0, 0, 639, 9, 0}, expected_layout(0, 0, 0, 79, 0xFF, 0xFF, 0, 0)},
+        LayoutCase{"bpl_negative", {0, 0, 639, 9, -5}, expected_layout(0, 0, 0, 79, 0xFF, 0xFF, 0, 0)}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+// Two rows of two bytes per plane-line, 16 bytes in all: a run of seven 0Fh
+// covers row 0 up to the first byte of plane 3, a run of nine F0h the rest.
+TEST(Runs, CarryAcrossPlaneLinesAndRows) {
+    auto machine = std::make_unique<Machine>(picture_file({0, 0, 15, 1, 2}, {0xC7, 0x0F, 0xC9, 0xF0}));
+
+    draw_picture(machine->program);
+
+    const auto& planes = machine->pc.card.planes;
+    for (int plane = 0; plane < plane_count; ++plane) {
+        const std::uint8_t second = plane == 3 ? 0xF0 : 0x0F;
+        EXPECT_EQ(planes[plane][0], 0x0F) << "row 0, plane " << plane;
+        EXPECT_EQ(planes[plane][1], second) << "row 0, plane " << plane;
+        EXPECT_EQ(planes[plane][80], 0xF0) << "row 1, plane " << plane;
+        EXPECT_EQ(planes[plane][81], 0xF0) << "row 1, plane " << plane;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The same screen as the plain drawing.
+
+// The drawing as the rule states it: every decoded byte of every plane-line
+// taken one at a time, plotted or dropped, to the last row, with no skipping
+// and no early end.
+void draw_byte_by_byte(Program& program) {
+    const DrawLayout layout = compute_draw_layout(PictureHeader(program.read_buffer));
+    const int plotted = layout.middle_count + 2;
+    for (int r = 0; r < layout.row_count; ++r) {
+        const int row = layout.first_row + r;
+        for (int plane = 0; plane < plane_count; ++plane) {
+            for (int j = 0; j < plotted + layout.pad_count; ++j) {
+                const std::uint8_t byte = take_decoded_byte(program);
+                const int column = layout.first_column + j;
+                if (j >= plotted || row < 0 || row > 349 || column < 0 || column > 79) continue;
+                std::uint8_t mask = layout.middle_mask;
+                if (j == 0) mask &= layout.left_mask;
+                if (j == plotted - 1) mask &= layout.right_mask;
+                program.video.set_bit_mask(mask);
+                program.video.write_plane_byte(static_cast<std::uint8_t>(plane),
+                                               static_cast<std::uint16_t>(row * 80 + column), byte);
+            }
+        }
+    }
+}
+
+void expect_same_planes(const EgaCard& drawn, const EgaCard& reference) {
+    for (int plane = 0; plane < plane_count; ++plane) {
+        const auto& got = drawn.planes[plane];
+        const auto& want = reference.planes[plane];
+        const auto mismatch = std::mismatch(got.begin(), got.end(), want.begin());
+        EXPECT_TRUE(mismatch.first == got.end())
+            << "plane " << plane << " differs first at offset " << (mismatch.first - got.begin());
+    }
+}
+
+Bytes random_data(std::uint32_t seed, std::size_t size) {
+    std::mt19937 random(seed);
+    Bytes data(size);
+    for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random());
+    return data;
+}
+
+Bytes literals(std::uint32_t seed, std::size_t size) {
+    Bytes data = random_data(seed, size);
+    for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(byte % 0xC0);
+    return data;
+}
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct PictureCase {
+    std::string name;
+    Extent extent;
+    Bytes data;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+
+class SameScreen : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(SameScreen, AsTheByteAtATimeDrawing) {
+    const PictureCase& c = GetParam();
+    auto drawn = std::make_unique<Machine>(picture_file(c.extent, c.data));
+    auto reference = std::make_unique<Machine>(picture_file(c.extent, c.data));
+
+    draw_picture(drawn->program);
+    draw_byte_by_byte(reference->program);
+
+    expect_same_planes(drawn->pc.card, reference->pc.card);
+}
+
+Bytes interleaved_empty_runs(std::uint32_t seed, std::size_t size) {
+    Bytes data;
+    for (std::uint8_t byte : random_data(seed, size)) {
+        data.push_back(0xC0);
+        data.push_back(0x77);
+        data.push_back(byte);
+        if (byte >= 0xC0) data.push_back(static_cast<std::uint8_t>(byte * 3));
+    }
+    return data;
+}
+
+Bytes long_runs(std::size_t count) {
+    Bytes data;
+    for (std::size_t i = 0; i < count; ++i) {
+        data.push_back(static_cast<std::uint8_t>(0xC0 + 40 + i % 24));
+        data.push_back(static_cast<std::uint8_t>(i * 37));
+    }
+    return data;
+}
+
+std::vector<PictureCase> same_screen_cases() {
+    std::vector<PictureCase> cases = {
+        {"data_end_mid_picture", {0, 0, 639, 349, 80}, random_data(1, 3000)},
+        {"header_only", {0, 0, 639, 349, 80}, {}},
+        {"run_in_progress_at_the_end", {0, 0, 639, 20, 80}, joined({literals(2, 500), {0xFF, 0xAB}})},
+        {"run_byte_last_in_the_file", {0, 0, 639, 20, 80}, joined({literals(3, 500), {0xC9}})},
+        {"runs_across_plane_lines_and_rows", {0, 0, 100, 30, 13}, long_runs(300)},
+        {"empty_runs_everywhere", {8, 2, 500, 40, 62}, interleaved_empty_runs(4, 4000)},
+        {"negative_ymin_with_data_ending_on_screen", {0, -3, 639, 349, 80}, random_data(5, 2500)},
+        {"rows_above_the_screen_take_a_refill", {0, -200, 639, 20, 80}, literals(6, 221 * 320)},
+        {"several_windows", {0, 0, 639, 349, 80}, literals(7, 150'000)},
+        {"wide_bytes_per_line", {0, 0, 639, 3, 1000}, random_data(8, 10'000)},
+        {"off_the_screen_on_both_sides", {-100, 0, 900, 5, 126}, random_data(9, 4000)},
+        {"odd_bytes_per_line_off_the_corner", {96, 50, 391, 120, 37}, random_data(10, 12'000)},
+        {"xmin_not_a_multiple_of_8", {13, 0, 205, 30, 25}, random_data(11, 4000)},
+        {"one_byte_column", {17, 0, 21, 20, 2}, random_data(12, 300)},
+        {"bpl_1", {0, 0, 639, 10, 1}, random_data(13, 100)},
+        {"xmin_beyond_xmax", {100, 0, 50, 9, 80}, random_data(14, 3000)},
+        {"bpl_negative", {0, 0, 639, 9, -5}, random_data(15, 3000)},
+    };
+    std::mt19937 random(2024);
+    for (int i = 0; i < 8; ++i) {
+        Extent e;
+        e.Xmin = static_cast<int>(random() % 760) - 64;
+        e.Xmax = e.Xmin + static_cast<int>(random() % 810) - 8;
+        e.Ymin = static_cast<int>(random() % 360) - 20;
+        e.Ymax = e.Ymin + static_cast<int>(random() % 62) - 2;
+        e.BytesPerLine = static_cast<int>(random() % 203) - 2;
+        cases.push_back({"random_" + std::to_string(i), e, random_data(100 + i, random() % 20'000)});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SameScreen, testing::ValuesIn(same_screen_cases()),
+                         [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Headers that ask for billions of bytes.
+
+struct HostileCase {
+    std::string name;
+    Extent extent;
+    Bytes data;
+    int coloured_rows;     // rows 0 .. coloured_rows - 1 show `colour` on every pixel, the rest 0
+    int colour;
+    bool with_reference;   // the byte-at-a-time drawing is quick enough to compare with
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class BoundedTime : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(BoundedTime, DrawingEndsSoonAndShowsWhatTheFullDrawingWould) {
+    const HostileCase& c = GetParam();
+    auto drawn = std::make_unique<Machine>(picture_file(c.extent, c.data));
+
+    const auto start = std::chrono::steady_clock::now();
+    draw_picture(drawn->program);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 500);
+    int wrong = 0;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const int expected = y < c.coloured_rows ? c.colour : 0;
+            if (colour_on_screen(drawn->pc.card, x, y) != expected && ++wrong <= 5) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is not " << expected;
+            }
+        }
+    }
+    if (c.with_reference) {
+        auto reference = std::make_unique<Machine>(picture_file(c.extent, c.data));
+        draw_byte_by_byte(reference->program);
+        expect_same_planes(drawn->pc.card, reference->pc.card);
+    }
+}
+
+// 70,000 bytes of FFh are 35,000 runs of 63 bytes FFh: 2,205,000 decoded
+// bytes of colour 15 in every plane.
+const Bytes all_ffh(70'000, 0xFF);
+
+Bytes empty_runs(std::size_t count) {
+    Bytes data;
+    for (std::size_t i = 0; i < count; ++i) {
+        data.push_back(0xC0);
+        data.push_back(0xFF);
+    }
+    return data;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, BoundedTime,
+    testing::Values(
+        // Rows -32,768 to -1 take 32,768 x 4 x 32,767 bytes, far more than the data hold.
+        HostileCase{"ymin_minus_32768_bpl_32767", {0, -32768, 639, 349, 32767}, all_ffh, 0, 0, false},
+        HostileCase{"ymin_minus_32768", {0, -32768, 639, 349, 80}, all_ffh, 0, 0, true},
+        // Each plane-line takes 32,767 bytes; the first 80 are drawn. Plane-lines
+        // 0 to 67 lie within the 2,205,000 bytes: rows 0 to 16.
+        HostileCase{"bpl_32767", {0, 0, 639, 349, 32767}, all_ffh, 17, 15, true},
+        // Bytes 4,096 to 4,175 of each plane-line are columns 0 to 79; plane-line
+        // 67 ends its drawn part at byte 2,199,565.
+        HostileCase{"xmin_minus_32768", {-32768, 0, 639, 349, 32767}, all_ffh, 17, 15, true},
+        HostileCase{"xmin_30000", {30000, 0, 32767, 349, 32767}, all_ffh, 0, 0, false},
+        HostileCase{"all_ffh_full_screen", {0, 0, 639, 349, 80}, all_ffh, 350, 15, true},
+        HostileCase{"c0_runs_5000", {0, 0, 639, 349, 80}, empty_runs(5000), 0, 0, true}),
+    [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quillmar

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "driver/usage_banner.h"
+#include "platform/memory_files.h"
+#include "program_harness.h"
+
+namespace quillmar {
+namespace {
+
+using testing::ProgramHarness;
+
+// The smallest file the program takes: a header, no picture data.
+std::vector<std::uint8_t> header_only_picture() {
+    std::vector<std::uint8_t> image(128, 0);
+    image[0] = 0x0A;
+    image[66] = 1;   // BytesPerLine
+    return image;
+}
+
+// Counts the switches into and out of the picture mode.
+class CountingFrontEnd : public FrontEnd {
+public:
+    Fault entered_graphics_mode(const EgaCard&) override {
+        ++entered;
+        return refuse ? Fault::because("no display here") : Fault{};
+    }
+    void leaving_graphics_mode(const EgaCard&) override { ++left; }
+    int entered = 0;
+    int left = 0;
+    bool refuse = false;
+};
+
+struct OpenCase {
+    const char* name;
+    std::string file_present;
+    std::vector<std::string> arguments;
+    std::vector<std::string> names_tried;
+    int exit_code;
+    std::string message;   // the line on standard error, without its newline
+    int mode_switches;
+};
+
+std::ostream& operator<<(std::ostream& out, const OpenCase& c) { return out << c.name; }
+
+class OpenSequenceTest : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenSequenceTest, OpensAsTypedThenWithPcx) {
+    const OpenCase& c = GetParam();
+    MemoryFiles files(c.file_present, header_only_picture());
+    CountingFrontEnd front_end;
+    auto run = ProgramHarness(files, c.arguments).front_end(front_end).run();
+
+    EXPECT_EQ(files.names_tried(), c.names_tried);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.standard_error, c.message.empty() ? "" : c.message + "\n");
+    EXPECT_EQ(front_end.entered, c.mode_switches);
+    EXPECT_EQ(front_end.left, c.mode_switches);
+    EXPECT_EQ(run.pc->bios_video.current_mode(), text_mode_03h);
+    EXPECT_FALSE(files.is_open());
+    EXPECT_EQ(files.image(), header_only_picture()) << "Esc must leave the file as it was";
+}
+
+const std::string name_36(36, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OpenSequenceTest,
+    ::testing::Values(
+        OpenCase{"as_typed_missing_pcx_present", "pic.pcx", {"pic"}, {"pic", "pic.pcx"}, 0, "", 1},
+        OpenCase{"as_typed_present_pcx_not_tried", "pic", {"pic"}, {"pic"}, 0, "", 1},
+        OpenCase{"trailing_dot_gets_no_extension", "pic.pcx", {"pic."}, {"pic."}, 1,
+                 "quillmar: cannot open pic.: No such file or directory", 1},
+        OpenCase{"dot_in_directory_part", "pic.pcx", {"..\\pictures\\pic"}, {"..\\pictures\\pic"}, 1,
+                 "quillmar: cannot open ..\\pictures\\pic: No such file or directory", 1},
+        OpenCase{"further_words_are_part_of_the_name", "a.pcx b", {"a.pcx", "b"}, {"a.pcx b"}, 0, "", 1},
+        OpenCase{"blanks_only", "pic", {"", "", ""}, {"\r", "\r.pcx"}, 1,
+                 "quillmar: cannot open \\x0d.pcx: No such file or directory", 1},
+        OpenCase{"leading_tab", "pic", {"\tpic"}, {"\tpic", "\tpic.pcx"}, 1,
+                 "quillmar: cannot open \\x09pic.pcx: No such file or directory", 1},
+        OpenCase{"no_room_for_pcx", name_36 + ".pcx", {name_36}, {name_36}, 1,
+                 "quillmar: cannot open " + name_36 +
+                     ": No such file or directory (the name is too long for \".pcx\" to be added)", 1},
+        OpenCase{"name_too_long_is_refused_before_the_screen_switches", "pic", {std::string(40, 'n')}, {}, 1,
+                 "quillmar: the file name is longer than 39 characters", 0},
+        OpenCase{"overlong_command_line", "pic", {std::string(60, 'n'), std::string(70, 'n')}, {}, 1,
+                 "quillmar: the command line is longer than 126 characters", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramFlow, ShortTailPrintsTheBannerAndWaitsForOneKey) {
+    // From a command line the tail always starts with a blank: nothing typed,
+    // or one empty argument, give lengths 0 and 1.
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {""}}) {
+        MemoryFiles files("x", header_only_picture());
+        CountingFrontEnd front_end;
+        int pipe_ends[2];
+        ASSERT_EQ(pipe(pipe_ends), 0);
+        ASSERT_EQ(write(pipe_ends[1], "kq", 2), 2);
+        auto run = ProgramHarness(files, arguments).front_end(front_end).console(pipe_ends[0]).run();
+
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.standard_output + "$", usage_banner);
+        EXPECT_TRUE(files.names_tried().empty());
+        EXPECT_EQ(front_end.entered, 0) << "the display is not touched";
+        char rest = 0;
+        close(pipe_ends[1]);
+        EXPECT_EQ(read(pipe_ends[0], &rest, 1), 1) << "exactly one key is taken";
+        EXPECT_EQ(rest, 'q');
+        close(pipe_ends[0]);
+    }
+}
+
+TEST(ProgramFlow, FileShorterThanItsHeaderIsRefusedUntouched) {
+    const std::vector<std::uint8_t> short_file(127, 0x55);
+    MemoryFiles files("pic.pcx", short_file);
+    auto run = ProgramHarness(files, {"pic.pcx"}).keys({keys::enter}).run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_error,
+              "quillmar: cannot open pic.pcx: the file is shorter than the 128-byte picture header\n");
+    EXPECT_EQ(files.image(), short_file);
+    EXPECT_FALSE(files.is_open());
+    EXPECT_EQ(run.pc->bios_video.current_mode(), text_mode_03h);
+}
+
+TEST(ProgramFlow, FailedFirstReadIsReported) {
+    MemoryFiles files("pic.pcx", header_only_picture());
+    files.fail(FailingCall::first_read);
+    auto run = ProgramHarness(files, {"pic.pcx"}).keys({keys::enter}).run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_error, "quillmar: cannot read pic.pcx: Input/output error\n");
+    EXPECT_FALSE(files.is_open());
+    EXPECT_EQ(files.image(), header_only_picture());
+}
+
+TEST(ProgramFlow, NoScreenMeansNoFileAndAMessageNamingHeadless) {
+    MemoryFiles files("pic.pcx", header_only_picture());
+    CountingFrontEnd front_end;
+    front_end.refuse = true;
+    auto run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_error,
+              "quillmar: cannot open a window: no display here "
+              "(set QUILLMAR_DISPLAY=headless to run without one)\n");
+    EXPECT_TRUE(files.names_tried().empty());
+    EXPECT_EQ(run.pc->bios_video.current_mode(), text_mode_03h);
+}
+
+TEST(ProgramFlow, ReadsTheFirst61568BytesInOneRead) {
+    std::vector<std::uint8_t> image = header_only_picture();
+    image.resize(100000, 0x11);
+    MemoryFiles files("pic.pcx", image);
+    auto run = ProgramHarness(files, {"pic.pcx"}).run();
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.program->data_end, read_buffer_size);
+    EXPECT_EQ(run.program->read_buffer[read_buffer_size - 1], 0x11);
+    EXPECT_EQ(files.image(), image);
+}
+
+}  // namespace
+}  // namespace quillmar

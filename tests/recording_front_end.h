@@ -1,0 +1,55 @@
+// A headless front end that types the given keys, then Esc, and keeps what
+// the screen showed at every wait: each pixel's colour number and the 16
+// palette registers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/ega_card.h"
+#include "platform/front_end.h"
+#include "platform/rgb.h"
+#include "platform/screen_frame.h"
+
+namespace quillmar::testing {
+
+struct Snapshot {
+    std::vector<std::uint8_t> colours;   // screen_width x screen_height
+    std::array<std::uint8_t, 16> palette{};
+
+    std::uint8_t colour(int x, int y) const {
+        return colours[static_cast<std::size_t>(y * screen_width + x)];
+    }
+    Rgb rgb(int x, int y) const { return palette_rgb(palette[colour(x, y)]); }
+};
+
+inline Snapshot snapshot_of(const EgaCard& card) {
+    Snapshot snapshot;
+    snapshot.colours.resize(static_cast<std::size_t>(screen_width * screen_height));
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 0; x < screen_width; ++x) {
+            snapshot.colours[static_cast<std::size_t>(y * screen_width + x)] = card.pixel_colour(x, y);
+        }
+    }
+    snapshot.palette = card.attribute.palette;
+    return snapshot;
+}
+
+class RecordingFrontEnd : public FrontEnd {
+public:
+    explicit RecordingFrontEnd(std::vector<KeyCode> keys) : keys_(std::move(keys)) {}
+
+    KeyCode wait_key(const EgaCard& card) override {
+        snapshots.push_back(snapshot_of(card));
+        return next_ < keys_.size() ? keys_[next_++] : keys::esc;
+    }
+
+    std::vector<Snapshot> snapshots;
+
+private:
+    std::vector<KeyCode> keys_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace quillmar::testing

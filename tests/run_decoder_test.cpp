@@ -1,0 +1,240 @@
+// The run decoder against hand-made data: runs, empty runs, the refill of the
+// window as its last byte is taken, files of several windows, and data that
+// end early.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver/program.h"
+#include "picture/run_decoder.h"
+#include "platform/memory_files.h"
+#include "platform/pc.h"
+
+namespace quillmar {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A program on an emulated PC with the file opened and read as the driver
+// does it before drawing.
+struct Machine {
+    explicit Machine(Bytes image, FailingCall failing = FailingCall::none)
+        : files("pic.pcx", std::move(image)) {
+        files.fail(failing);
+        const OpenResult opened = pc.dos.open_file("pic.pcx");
+        program.file_handle = opened.handle;
+        program.data_end =
+            pc.dos.read_file(opened.handle, program.read_buffer.data(), read_buffer_size).count;
+    }
+
+    Bytes take(std::size_t count) {
+        Bytes taken;
+        for (std::size_t i = 0; i < count; ++i) taken.push_back(take_decoded_byte(program));
+        return taken;
+    }
+
+    MemoryFiles files;
+    FrontEnd front_end;
+    Pc pc{PcSettings{}, files, front_end};
+    VideoAdapter video{pc.card, pc.bios_video};
+    Program program{pc.dos, video};
+};
+
+Bytes file_with_data(const Bytes& data) {
+    Bytes image(header_size, 0);
+    image.insert(image.end(), data.begin(), data.end());
+    return image;
+}
+
+Bytes repeated(std::uint8_t byte, std::size_t count) { return Bytes(count, byte); }
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct StreamCase {
+    std::string name;
+    Bytes data;       // after the header
+    Bytes decoded;    // the first bytes the decoder yields
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
+
+class DecodedStream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(DecodedStream, YieldsTheBytesTheRunsEncode) {
+    const StreamCase& c = GetParam();
+    auto machine = std::make_unique<Machine>(file_with_data(c.data));
+    EXPECT_EQ(machine->take(c.decoded.size()), c.decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandMade, DecodedStream,
+    testing::Values(
+        StreamCase{"run_of_one", {0xC1, 0x07}, {0x07}},
+        StreamCase{"run_of_five_zeros", {0xC5, 0x00}, repeated(0x00, 5)},
+        StreamCase{"byte_below_c0_is_itself", {0x3F}, {0x3F}},
+        StreamCase{"longest_run", {0xFF, 0x12}, repeated(0x12, 63)},
+        StreamCase{"run_of_a_run_byte", {0xC2, 0xC0, 0xBF}, {0xC0, 0xC0, 0xBF}},
+        StreamCase{"mixed", {0x01, 0xC3, 0x02, 0xBF, 0xC1, 0xFF}, {0x01, 0x02, 0x02, 0x02, 0xBF, 0xFF}},
+        StreamCase{"c0_is_an_empty_run", {0xC0, 0x55, 0x21}, {0x21}},
+        StreamCase{"empty_runs_in_a_row", {0xC0, 0xAA, 0xC0, 0xBB, 0xC2, 0x33, 0x44}, {0x33, 0x33, 0x44}},
+        StreamCase{"zeros_after_the_data", {0xC2, 0x7E}, {0x7E, 0x7E, 0x00, 0x00, 0x00}},
+        StreamCase{"run_byte_is_the_last_byte", {0x09, 0xC4}, joined({{0x09}, repeated(0x00, 6)})},
+        StreamCase{"run_in_progress_at_the_end", {0xFF, 0x99},
+                   joined({repeated(0x99, 63), repeated(0x00, 2)})},
+        StreamCase{"no_data_at_all", {}, repeated(0x00, 3)}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+
+// Data bytes 0 .. 61,438 are literals 01h; the run byte C3h is the last byte
+// of the window and its value 5Ah the first of the next block.
+TEST(RunDecoderRefill, RunByteAsTheLastByteOfTheWindowTakesItsValueFromTheNextBlock) {
+    Bytes data = repeated(0x01, data_window_size - 1);
+    data.push_back(0xC3);
+    data.push_back(0x5A);
+    data.push_back(0x02);
+    auto machine = std::make_unique<Machine>(file_with_data(data));
+
+    EXPECT_EQ(machine->take(data_window_size - 1), repeated(0x01, data_window_size - 1));
+    EXPECT_EQ(machine->files.reads(), 1);
+    EXPECT_EQ(take_decoded_byte(machine->program), 0x5A);
+    EXPECT_EQ(machine->files.reads(), 2);
+    EXPECT_EQ(machine->program.data_cursor, header_size + 1);
+    EXPECT_EQ(machine->take(3), (Bytes{0x5A, 0x5A, 0x02}));
+}
+
+TEST(RunDecoderRefill, ExactlyOneWindowOfDataEndsWithAnEmptyReadAsItsLastByteIsTaken) {
+    auto machine = std::make_unique<Machine>(file_with_data(repeated(0x11, data_window_size)));
+
+    EXPECT_EQ(machine->take(data_window_size - 1), repeated(0x11, data_window_size - 1));
+    EXPECT_EQ(machine->files.reads(), 1);
+    EXPECT_FALSE(machine->program.eof_flag);
+    EXPECT_EQ(take_decoded_byte(machine->program), 0x11);
+    EXPECT_EQ(machine->files.reads(), 2);
+    EXPECT_TRUE(machine->program.eof_flag);
+
+    EXPECT_EQ(machine->take(100), repeated(0x00, 100));
+    EXPECT_EQ(machine->files.reads(), 2);
+}
+
+// A picture's worth of literals over three and a half windows, each byte
+// telling where it came from.
+Bytes several_windows_of_literals() {
+    Bytes data(3 * data_window_size + data_window_size / 2);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>((i * 7 + i / 1000) % 0xC0);
+    return data;
+}
+
+TEST(RunDecoderRefill, EveryWindowOfDataIsReadAfterTheLastOneIsTaken) {
+    const Bytes data = several_windows_of_literals();
+    auto machine = std::make_unique<Machine>(file_with_data(data));
+
+    for (int window = 0; window < 3; ++window) {
+        const auto start = data.begin() + static_cast<std::ptrdiff_t>(window * data_window_size);
+        EXPECT_EQ(machine->take(data_window_size), Bytes(start, start + data_window_size)) << "window " << window;
+        EXPECT_EQ(machine->files.reads(), window + 2);
+        EXPECT_EQ(machine->program.data_cursor, header_size);
+    }
+    const std::size_t tail = data_window_size / 2;
+    EXPECT_EQ(machine->take(tail), Bytes(data.end() - static_cast<std::ptrdiff_t>(tail), data.end()));
+    EXPECT_EQ(machine->take(tail + 10), repeated(0x00, tail + 10));
+    EXPECT_EQ(machine->files.reads(), 5);
+    EXPECT_TRUE(machine->program.eof_flag);
+}
+
+// The second block is three bytes long; the rest of the window still holds
+// the first block's literals, which must not come back.
+TEST(RunDecoderDataEnd, ShortLastBlockIsNotFollowedByTheWindowsOldContents) {
+    const Bytes data = joined({repeated(0x21, data_window_size), {0xC2, 0x66, 0x05}});
+    auto machine = std::make_unique<Machine>(file_with_data(data));
+
+    EXPECT_EQ(machine->take(data_window_size), repeated(0x21, data_window_size));
+    EXPECT_EQ(machine->take(3), (Bytes{0x66, 0x66, 0x05}));
+    EXPECT_EQ(machine->take(data_window_size), repeated(0x00, data_window_size));
+    EXPECT_EQ(machine->files.reads(), 3);
+    EXPECT_EQ(machine->take(data_window_size), repeated(0x00, data_window_size));
+    EXPECT_EQ(machine->files.reads(), 3);
+}
+
+TEST(RunDecoderDataEnd, FailedRefillEndsTheDataAsTheEndOfTheFileDoes) {
+    const Bytes data = joined({repeated(0x21, data_window_size), repeated(0x22, 10)});
+    auto machine = std::make_unique<Machine>(file_with_data(data), FailingCall::later_read);
+
+    EXPECT_EQ(machine->take(data_window_size), repeated(0x21, data_window_size));
+    EXPECT_TRUE(machine->program.eof_flag);
+    EXPECT_EQ(machine->take(2 * data_window_size), repeated(0x00, 2 * data_window_size));
+    EXPECT_EQ(machine->files.reads(), 2);
+}
+
+// Dropping bytes a run at a time must leave the decoder where taking them one
+// by one does: the same bytes after, the same reads of the file.
+struct SkipCase {
+    std::string name;
+    Bytes data;
+    std::uint64_t skipped;
+};
+
+void PrintTo(const SkipCase& c, std::ostream* out) { *out << c.name; }
+
+class Skipping : public testing::TestWithParam<SkipCase> {};
+
+TEST_P(Skipping, LeavesTheStreamWhereTakingByteByByteDoes) {
+    const SkipCase& c = GetParam();
+    auto by_byte = std::make_unique<Machine>(file_with_data(c.data));
+    auto by_run = std::make_unique<Machine>(file_with_data(c.data));
+
+    for (std::uint64_t i = 0; i < c.skipped; ++i) (void)take_decoded_byte(by_byte->program);
+    skip_decoded_bytes(by_run->program, c.skipped);
+
+    EXPECT_EQ(by_run->files.reads(), by_byte->files.reads());
+    EXPECT_EQ(by_run->take(200), by_byte->take(200));
+    EXPECT_EQ(by_run->files.reads(), by_byte->files.reads());
+}
+
+// About 66,000 bytes of runs of every count, 957,116 decoded bytes; the
+// refill comes after 884,815 of them.
+Bytes runs_over_two_windows() {
+    Bytes data;
+    for (std::size_t i = 0; data.size() < data_window_size + 5000; ++i) {
+        data.push_back(static_cast<std::uint8_t>(0xC0 + i % 64));   // counts 0 to 63, C0h included
+        data.push_back(static_cast<std::uint8_t>(i));
+        if (i % 5 == 0) data.push_back(static_cast<std::uint8_t>(i % 0xC0));
+    }
+    return data;
+}
+
+// A full window of literals, then a block of three bytes: the refill falls
+// after the 61,440th byte and the last read is short.
+Bytes short_tail_after_a_full_window() { return joined({repeated(0x31, data_window_size), {0xFE, 0x44, 0x07}}); }
+
+INSTANTIATE_TEST_SUITE_P(
+    SplitPoints, Skipping,
+    testing::Values(
+        SkipCase{"nothing", runs_over_two_windows(), 0},
+        SkipCase{"into_a_run", runs_over_two_windows(), 1000},
+        SkipCase{"across_the_refill", runs_over_two_windows(), 900'000},
+        SkipCase{"past_the_end_of_the_runs", runs_over_two_windows(), 1'000'000},
+        SkipCase{"to_the_last_byte_of_the_window", short_tail_after_a_full_window(), data_window_size - 1},
+        SkipCase{"to_the_end_of_the_window", short_tail_after_a_full_window(), data_window_size},
+        SkipCase{"into_the_short_tail", short_tail_after_a_full_window(), data_window_size + 20},
+        SkipCase{"past_the_data_into_the_zeros", short_tail_after_a_full_window(), data_window_size + 1000},
+        SkipCase{"past_the_window_after_the_tail", short_tail_after_a_full_window(), 2 * data_window_size + 7},
+        SkipCase{"run_byte_last_in_the_file", {0x10, 0xC8}, 3},
+        SkipCase{"more_than_there_is", {0xC5, 0x01}, 70'000}),
+    [](const testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
+
+TEST(RunDecoderSkipping, BillionsOfBytesCostNothing) {
+    auto machine = std::make_unique<Machine>(file_with_data({0xFF, 0x01, 0x02}));
+    skip_decoded_bytes(machine->program, std::uint64_t{4'294'967'296} * 4);
+    EXPECT_TRUE(only_zeros_remain(machine->program));
+    EXPECT_EQ(machine->take(3), repeated(0x00, 3));
+}
+
+}  // namespace
+}  // namespace quillmar

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ega_card.h"
+#include "platform/rgb.h"
+#include "platform/screen_frame.h"
+#include "platform/screenshot.h"
+
+namespace quillmar {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        std::string name = (fs::temp_directory_path() / "quillmar-screenshot-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        path_ = name;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+    std::set<std::string> names() const {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(path_)) found.insert(entry.path().filename().string());
+        return found;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::vector<std::uint8_t> file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t big_endian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+// The picture in a PNG file as RGB triples, or an empty vector when libpng
+// cannot read it or it is not 640x350.
+std::vector<Rgb> read_png(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return {};
+    }
+    if (image.width != screen_width || image.height != screen_height) {
+        ADD_FAILURE() << path << " is " << image.width << "x" << image.height;
+        png_image_free(&image);
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<Rgb> pixels(screen_width * screen_height);
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return {};
+    }
+    return pixels;
+}
+
+Rgb pixel(const std::vector<Rgb>& pixels, int x, int y) { return pixels.at(y * screen_width + x); }
+
+TEST(WritePng, StoresEveryPixelAsEightBitRgb) {
+    TemporaryDirectory directory;
+    auto frame = std::make_unique<ScreenFrame>();
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 0; x < screen_width; ++x) {
+            frame->pixels[y * screen_width + x] = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                                   static_cast<std::uint8_t>(x / 256 * 100 + y / 256 * 10)};
+        }
+    }
+    const std::string path = directory / "frame.png";
+
+    const Fault fault = write_png(path.c_str(), *frame);
+
+    ASSERT_FALSE(fault) << fault.text();
+    // IHDR, the first chunk after the 8-byte signature: width, height, bit
+    // depth 8 and colour type 2 (RGB, no alpha).
+    const std::vector<std::uint8_t> bytes = file_bytes(path);
+    ASSERT_GE(bytes.size(), 26u);
+    EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
+    EXPECT_EQ(big_endian(bytes, 16), 640u);
+    EXPECT_EQ(big_endian(bytes, 20), 350u);
+    EXPECT_EQ(bytes[24], 8);
+    EXPECT_EQ(bytes[25], 2);
+    const std::vector<Rgb> pixels = read_png(path);
+    ASSERT_EQ(pixels.size(), frame->pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        ASSERT_EQ(pixels[i], frame->pixels[i]) << "pixel " << i % screen_width << "," << i / screen_width;
+    }
+}
+
+struct WriteFaultCase {
+    const char* name;
+    const char* path;   // in the test's directory unless absolute
+    int error;
+};
+
+std::ostream& operator<<(std::ostream& out, const WriteFaultCase& c) { return out << c.name; }
+
+class WritePngFault : public ::testing::TestWithParam<WriteFaultCase> {};
+
+TEST_P(WritePngFault, NamesTheSystemError) {
+    const WriteFaultCase& c = GetParam();
+    TemporaryDirectory directory;
+    fs::create_directory(directory.path() / "a_directory");
+    const std::string path = c.path[0] == '/' ? std::string(c.path) : directory / c.path;
+    const ScreenFrame frame;
+
+    const Fault fault = write_png(path.c_str(), frame);
+
+    EXPECT_EQ(fault.os_error, c.error) << fault.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WritePngFault,
+    ::testing::Values(WriteFaultCase{"missing_directory", "no/such/shot.png", ENOENT},
+                      WriteFaultCase{"path_is_a_directory", "a_directory", EISDIR},
+                      WriteFaultCase{"full_device", "/dev/full", ENOSPC}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A card in mode 10h whose pixel (0,0) is colour 15 and the rest colour 0, with
+// the palette a mode set loads: white on black.
+std::unique_ptr<EgaCard> card_with_white_dot() {
+    auto card = std::make_unique<EgaCard>();
+    for (auto& plane : card->planes) plane[0] = 0x80;
+    card->attribute.palette = default_ega_palette;
+    card->attribute.address = 0x20;
+    return card;
+}
+
+constexpr Rgb black{0x00, 0x00, 0x00};
+constexpr Rgb white{0xFF, 0xFF, 0xFF};
+constexpr Rgb red{0xAA, 0x00, 0x00};
+
+struct NumberedCase {
+    const char* name;
+    const char* pattern;
+    std::vector<std::string> files;   // after three waits and the end of the mode
+};
+
+std::ostream& operator<<(std::ostream& out, const NumberedCase& c) { return out << c.name; }
+
+class NumberedScreenshots : public ::testing::TestWithParam<NumberedCase> {};
+
+TEST_P(NumberedScreenshots, WriteOnePictureAtEveryWait) {
+    const NumberedCase& c = GetParam();
+    TemporaryDirectory directory;
+    Screenshots screenshots(directory / c.pattern);
+    auto card = card_with_white_dot();
+    ASSERT_TRUE(screenshots.numbered());
+
+    screenshots.waiting_for_key(*card);
+    card->attribute.palette[15] = 0x04;
+    screenshots.waiting_for_key(*card);
+    card->attribute.palette[15] = 0x00;
+    screenshots.waiting_for_key(*card);
+    screenshots.leaving_graphics_mode(*card);
+
+    ASSERT_FALSE(screenshots.fault()) << screenshots.failed_path() << ": " << screenshots.fault().text();
+    EXPECT_EQ(directory.names(), std::set<std::string>(c.files.begin(), c.files.end()));
+    ASSERT_EQ(c.files.size(), 3u);
+    const Rgb dot_at_each_wait[] = {white, red, black};
+    for (std::size_t n = 0; n < 3; ++n) {
+        const std::vector<Rgb> pixels = read_png(directory / c.files[n]);
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_EQ(pixel(pixels, 0, 0), dot_at_each_wait[n]) << c.files[n];
+        EXPECT_EQ(pixel(pixels, 1, 0), black) << c.files[n];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, NumberedScreenshots,
+    ::testing::Values(
+        NumberedCase{"plain", "shot-%d.png", {"shot-0.png", "shot-1.png", "shot-2.png"}},
+        NumberedCase{"other_percent_signs_kept", "%s-%d-%%.png", {"%s-0-%%.png", "%s-1-%%.png", "%s-2-%%.png"}},
+        NumberedCase{"only_the_first_number", "%d-%d.png", {"0-%d.png", "1-%d.png", "2-%d.png"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Screenshots, WithoutNumberTakeOnePictureAsTheModeIsLeft) {
+    TemporaryDirectory directory;
+    Screenshots screenshots(directory / "last-%s.png");
+    auto card = card_with_white_dot();
+    ASSERT_FALSE(screenshots.numbered());
+
+    screenshots.waiting_for_key(*card);
+    screenshots.waiting_for_key(*card);
+    EXPECT_TRUE(directory.names().empty());
+    card->attribute.palette[15] = 0x04;
+    screenshots.leaving_graphics_mode(*card);
+
+    ASSERT_FALSE(screenshots.fault()) << screenshots.fault().text();
+    EXPECT_EQ(directory.names(), std::set<std::string>{"last-%s.png"});
+    const std::vector<Rgb> pixels = read_png(directory / "last-%s.png");
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixel(pixels, 0, 0), red);
+}
+
+TEST(Screenshots, KeepTheFirstFailureAndGoOnTrying) {
+    TemporaryDirectory directory;
+    Screenshots screenshots(directory / "later/shot-%d.png");
+    auto card = card_with_white_dot();
+
+    screenshots.waiting_for_key(*card);
+    screenshots.waiting_for_key(*card);
+    fs::create_directory(directory.path() / "later");
+    screenshots.waiting_for_key(*card);
+
+    EXPECT_EQ(screenshots.fault().os_error, ENOENT);
+    EXPECT_EQ(screenshots.failed_path(), directory / "later/shot-0.png");
+    EXPECT_EQ(directory.names(), std::set<std::string>{"later"});
+    EXPECT_TRUE(fs::exists(directory.path() / "later/shot-2.png"));
+    EXPECT_FALSE(fs::exists(directory.path() / "later/shot-1.png"));
+}
+
+}  // namespace
+}  // namespace quillmar
