@@ -156,7 +156,7 @@ bool WindowFrontEnd::make_texture() {
                                  screen_width, screen_height);
     if (texture_ == nullptr) return false;
     // Sharp pixels, as on the monitor, however the window is sized.
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     return true;
 }
 

@@ -1,0 +1,285 @@
+#!/usr/bin/env bash
+# The SDL window end to end, on a virtual X server of the test's own: the
+# window shows the screen at 4:3 with black bars in any window size and idles
+# without using the processor; keys typed into it act as a key script's; Esc,
+# closing the window, SIGINT and SIGTERM all end the program with exit code 0
+# and the file untouched. Without a display the program says how to run
+# headless and exits 1.
+#
+# Usage: window_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
+set -euo pipefail
+
+quillmar=$(realpath "$1")
+make_sample_picture=$(realpath "$2")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# A missing tool is a missing package, which must fail the test, not skip it.
+for tool in Xvfb xdotool xwd xwdtopnm pnmcut pnmtoplainpnm c++; do
+    command -v "$tool" >/dev/null || { echo "window test: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+    [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
+
+# Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -s "$work/display" ]] || { echo "window test: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT
+
+# The sample picture with colour 0 made magenta, so that no colour of it is
+# black and the screen's edges stand out from the black bars.
+"$make_sample_picture" "$work/original.pcx"
+printf '\xff\x55\xff' | dd of="$work/original.pcx" bs=1 seek=16 conv=notrunc status=none
+
+# Starts the program on a fresh copy of the picture, with the environment
+# settings given, and finds its window.
+start_program() {
+    cp "$work/original.pcx" "$work/pic.pcx"
+    # A shell without job control starts background commands with SIGINT
+    # ignored; the program must get it as a terminal would send it.
+    (cd "$work" && exec env --default-signal=INT,TERM "$@" "$quillmar" pic.pcx </dev/null >"$work/output" 2>&1) &
+    program_pid=$!
+    window=$(timeout 20 xdotool search --sync --name '^QUILLMAR - pic\.pcx$' | head -n 1) || true
+    [[ -n "$window" ]] || { fail "no window titled \"QUILLMAR - pic.pcx\" appeared"; cat "$work/output" >&2; }
+}
+
+# Waits up to 20 s for the program to end and checks that it ended well.
+check_exit() {
+    local how=$1 status=0
+    for _ in $(seq 200); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$program_pid" 2>/dev/null; then
+        kill -KILL "$program_pid"
+        fail "$how: the program did not end"
+    fi
+    wait "$program_pid" || status=$?
+    program_pid=
+    [[ $status -eq 0 ]] || fail "$how: exit code $status, not 0: $(cat "$work/output")"
+}
+
+check_ended_cleanly() {
+    check_exit "$1"
+    cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "$1: the file was changed"
+}
+
+# The window's pixels as the screen shows them, as a PPM picture. They are cut
+# from the root window: a dump of the window itself carries the window's own
+# visual, for an OpenGL window under Xvfb a DirectColor one, whose colours
+# xwdtopnm gets wrong.
+window_image() {
+    local key value x=0 y=0 width=0 height=0
+    while IFS== read -r key value; do
+        case $key in
+            X) x=$value ;;
+            Y) y=$value ;;
+            WIDTH) width=$value ;;
+            HEIGHT) height=$value ;;
+        esac
+    done < <(xdotool getwindowgeometry --shell "$1")
+    xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut "$x" "$y" "$width" "$height"
+}
+
+# Prints the window's size, the box around its pixels that are not black, and
+# how many of its pixels have a component that is none of the EGA's four
+# levels, which only a blurring scaler makes: "WIDTH HEIGHT LEFT TOP RIGHT
+# BOTTOM BLENDED", right and bottom exclusive.
+non_black_box() {
+    window_image "$1" | pnmtoplainpnm | awk '
+        {
+            for (i = 1; i <= NF; i++) {
+                if (fields < 4) {
+                    header[fields++] = $i
+                    width = header[1]
+                    continue
+                }
+                sample[samples++] = $i
+                if (samples < 3) continue
+                samples = 0
+                level = header[3] / 3
+                if (sample[0] % level || sample[1] % level || sample[2] % level) blended++
+                if (sample[0] + sample[1] + sample[2] > 0) {
+                    x = pixel % width
+                    y = int(pixel / width)
+                    if (!found || x < left) left = x
+                    if (!found || x > right) right = x
+                    if (!found || y < top) top = y
+                    if (!found || y > bottom) bottom = y
+                    found = 1
+                }
+                pixel++
+            }
+        }
+        END {
+            if (found) print header[1], header[2], left, top, right + 1, bottom + 1, blended + 0
+            else print header[1], header[2], "none"
+        }'
+}
+
+# The screen fills the largest 4:3 box in the middle of a WIDTH x HEIGHT
+# window, its edges rounded either way to a whole pixel, and is scaled sharp.
+check_letterbox() {
+    local width=$1 height=$2 box=
+    for _ in $(seq 50); do
+        box=$(non_black_box "$window")
+        awk -v box="$box" -v w="$width" -v h="$height" 'BEGIN {
+            split(box, b, " ")
+            if (w * 3 >= h * 4) { sw = h * 4 / 3; sh = h } else { sw = w; sh = w * 3 / 4 }
+            l = (w - sw) / 2; t = (h - sh) / 2
+            near = abs_value(b[3] - l) <= 1 && abs_value(b[4] - t) <= 1 &&
+                   abs_value(b[5] - (l + sw)) <= 1 && abs_value(b[6] - (t + sh)) <= 1
+            exit !(b[1] == w && b[2] == h && near && b[7] == 0)
+        }
+        function abs_value(v) { return v < 0 ? -v : v }' && return 0
+        sleep 0.1
+    done
+    fail "a ${width}x${height} window: \"$box\" (size, box of non-black pixels, blended pixels)"
+}
+
+# Processor time of a process so far, in clock ticks (utime + stime).
+cpu_ticks() {
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+}
+
+echo "window test on DISPLAY=$DISPLAY"
+
+# Esc, after the picture has been checked in three window sizes.
+start_program
+if [[ -n "$window" ]]; then
+    check_letterbox 640 480
+    before=$(cpu_ticks "$program_pid")
+    sleep 5
+    idle=$(( $(cpu_ticks "$program_pid") - before ))
+    ticks_per_second=$(getconf CLK_TCK)
+    echo "5 s idle in the window cost $idle ticks of $ticks_per_second per second"
+    (( idle * 20 < ticks_per_second )) || fail "5 s idle used $idle ticks, 0.05 s or more"
+    for size in "800 400" "500 600"; do
+        read -r width height <<<"$size"
+        xdotool windowsize --sync "$window" "$width" "$height"
+        check_letterbox "$width" "$height"
+    done
+    xdotool windowfocus --sync "$window"
+    xdotool key Escape
+fi
+check_ended_cleanly "Esc"
+
+# Keys typed into the window are the BIOS keys that a key script names: the
+# editor's screens and the saved file are those of a headless run. The keypad
+# is the cursor block, as Num Lock is off.
+start_program QUILLMAR_SCREENSHOT="$work/window-%d.png"
+if [[ -n "$window" ]]; then
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 20 Right KP_Right space Down KP_Down space Return
+fi
+check_exit "typed keys"
+mkdir "$work/headless"
+cp "$work/original.pcx" "$work/headless/pic.pcx"
+(cd "$work/headless" && QUILLMAR_DISPLAY=headless QUILLMAR_KEYS="Right Right Space Down Down Space Enter" \
+    QUILLMAR_SCREENSHOT="$work/headless-%d.png" "$quillmar" pic.pcx </dev/null >"$work/output" 2>&1) ||
+    fail "the headless run with a key script failed: $(cat "$work/output")"
+cmp -s "$work/original.pcx" "$work/pic.pcx" && fail "typed keys: Enter saved no change"
+cmp -s "$work/headless/pic.pcx" "$work/pic.pcx" || fail "typed keys: the file saved differs from a key script's"
+for headless_shot in "$work"/headless-*.png; do
+    window_shot=${headless_shot/headless-/window-}
+    cmp -s "$headless_shot" "$window_shot" || fail "typed keys: $(basename "$window_shot") differs from a key script's"
+done
+[[ $(ls "$work"/window-*.png | wc -l) -eq $(ls "$work"/headless-*.png | wc -l) ]] ||
+    fail "typed keys: not as many waits for a key as with a key script"
+
+# What the window itself shows: a Space on register 3, row R turns the cyan of
+# colour 3 (00AAAAh) into grey (AAAAAAh) at once, and Enter saves it.
+pixels_of_colour() {
+    window_image "$1" | pnmtoplainpnm | awk -v want="$2" '
+        {
+            for (i = 1; i <= NF; i++) {
+                if (fields < 4) { header[fields++] = $i; continue }
+                sample[samples++] = int($i * 255 / header[3] + 0.5)
+                if (samples < 3) continue
+                samples = 0
+                if (sprintf("%02X%02X%02X", sample[0], sample[1], sample[2]) == want) count++
+            }
+        }
+        END { print count + 0 }'
+}
+start_program
+if [[ -n "$window" ]]; then
+    check_letterbox 640 480
+    cyan_before=$(pixels_of_colour "$window" 00AAAA)
+    grey_before=$(pixels_of_colour "$window" AAAAAA)
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 20 Right Right Right Down Down Down space
+    cyan_after=$cyan_before
+    for _ in $(seq 50); do
+        cyan_after=$(pixels_of_colour "$window" 00AAAA)
+        (( cyan_after == 0 )) && break
+        sleep 0.1
+    done
+    grey_after=$(pixels_of_colour "$window" AAAAAA)
+    echo "colour 3 in the window: $cyan_before cyan pixels before the Space, $cyan_after after;" \
+        "grey went from $grey_before to $grey_after"
+    (( cyan_before > 0 )) || fail "Space on colour 3: the window showed no cyan before the Space"
+    (( cyan_after == 0 )) || fail "Space on colour 3: $cyan_after cyan pixels still shown"
+    # The grid's cells change too as the cursor moves, by far less than a band.
+    (( grey_after * 10 >= grey_before * 10 + cyan_before * 9 )) ||
+        fail "Space on colour 3: the cyan did not turn grey ($grey_before grey before, $grey_after after)"
+    xdotool key Return
+fi
+check_exit "Space on colour 3 and Enter"
+[[ $(od -An -tx1 -j25 -N3 "$work/pic.pcx" | tr -d ' ') == aaaaaa ]] ||
+    fail "Space on colour 3 and Enter: colour 3 was not saved as AAh AAh AAh"
+cmp -s <(head -c 25 "$work/original.pcx") <(head -c 25 "$work/pic.pcx") &&
+    cmp -s <(tail -c +29 "$work/original.pcx") <(tail -c +29 "$work/pic.pcx") ||
+    fail "Space on colour 3 and Enter: bytes other than colour 3's changed"
+
+# Closing the window is Esc.
+start_program
+[[ -n "$window" ]] && "$work/close_window" "$window"
+check_ended_cleanly "closing the window"
+
+# So are Ctrl+C and SIGTERM from the terminal.
+for signal in INT TERM; do
+    start_program
+    if [[ -n "$window" ]]; then
+        check_letterbox 640 480   # the program is waiting for a key
+        kill -"$signal" "$program_pid"
+    fi
+    check_ended_cleanly "SIG$signal"
+done
+
+# Without a display there is one line telling how to do without one.
+cp "$work/original.pcx" "$work/pic.pcx"
+status=0
+(cd "$work" && env -u DISPLAY -u XDG_RUNTIME_DIR "$quillmar" pic.pcx </dev/null >"$work/output" 2>&1) || status=$?
+[[ $status -eq 1 ]] || fail "no display: exit code $status, not 1"
+[[ $(wc -l <"$work/output") -eq 1 ]] || fail "no display: not one line: $(cat "$work/output")"
+grep -q 'QUILLMAR_DISPLAY=headless' "$work/output" || fail "no display: QUILLMAR_DISPLAY=headless not named: $(cat "$work/output")"
+cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "no display: the file was changed"
+
+if (( failures > 0 )); then
+    echo "window test: $failures failed" >&2
+    exit 1
+fi
+echo "window test: all passed"
