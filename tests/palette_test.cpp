@@ -13,6 +13,7 @@
 #include "picture/palette.h"
 #include "platform/memory_files.h"
 #include "platform/pc.h"
+#include "opened_picture.h"
 
 namespace quillmar {
 namespace {
@@ -27,7 +28,7 @@ struct ToPaletteCase {
 
 void PrintTo(const ToPaletteCase& c, std::ostream* out) { *out << c.name; }
 
-class ColormapToPalette : public testing::TestWithParam<ToPaletteCase> {};
+class ColormapToPalette : public ::testing::TestWithParam<ToPaletteCase> {};
 
 TEST_P(ColormapToPalette, TakesTheTopTwoBitsOfEachComponent) {
     const ToPaletteCase& c = GetParam();
@@ -36,7 +37,7 @@ TEST_P(ColormapToPalette, TakesTheTopTwoBitsOfEachComponent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ColormapToPalette,
-    testing::Values(ToPaletteCase{"black", {0x00, 0x00, 0x00}, 0x00},
+    ::testing::Values(ToPaletteCase{"black", {0x00, 0x00, 0x00}, 0x00},
                     ToPaletteCase{"low_six_bits_do_not_count", {0x3F, 0x3F, 0x3F}, 0x00},
                     ToPaletteCase{"red_low", {0x40, 0x00, 0x00}, 0x20},
                     ToPaletteCase{"red_high", {0x80, 0x00, 0x00}, 0x04},
@@ -47,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ToPaletteCase{"levels_55_aa_ff", {0x55, 0xAA, 0xFF}, 0x2B},
                     ToPaletteCase{"white", {0xFF, 0xFF, 0xFF}, 0x3F},
                     ToPaletteCase{"white_of_the_old_levels", {0xC0, 0xC0, 0xC0}, 0x3F}),
-    [](const testing::TestParamInfo<ToPaletteCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ToPaletteCase>& info) { return info.param.name; });
 
-class PaletteToColormap : public testing::TestWithParam<ToPaletteCase> {};
+class PaletteToColormap : public ::testing::TestWithParam<ToPaletteCase> {};
 
 TEST_P(PaletteToColormap, WritesTheLevelsTheDisplayShows) {
     const ToPaletteCase& c = GetParam();
@@ -58,13 +59,13 @@ TEST_P(PaletteToColormap, WritesTheLevelsTheDisplayShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PaletteToColormap,
-    testing::Values(ToPaletteCase{"black", {0x00, 0x00, 0x00}, 0x00},
+    ::testing::Values(ToPaletteCase{"black", {0x00, 0x00, 0x00}, 0x00},
                     ToPaletteCase{"white", {0xFF, 0xFF, 0xFF}, 0x3F},
                     ToPaletteCase{"one_bit_of_each_kind", {0x55, 0xAA, 0xFF}, 0x2B},
                     ToPaletteCase{"bright_red", {0xFF, 0x00, 0x00}, 0x24},
                     ToPaletteCase{"brown", {0xAA, 0x55, 0x00}, 0x14},
                     ToPaletteCase{"bright_blue", {0x00, 0x00, 0xFF}, 0x09}),
-    [](const testing::TestParamInfo<ToPaletteCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ToPaletteCase>& info) { return info.param.name; });
 
 TEST(PaletteRoundTrip, EveryRegisterValueComesBackFromItsColormapEntry) {
     for (int value = 0; value < 64; ++value) {
@@ -86,24 +87,7 @@ TEST(PaletteRoundTrip, EveryEntryOfTheFourLevelsComesBackByteForByte) {
     }
 }
 
-// A program on an emulated PC in mode 10h with the file opened and read as
-// the driver does it before loading the palette.
-struct Machine {
-    explicit Machine(Bytes image) : files("pic.pcx", std::move(image)) {
-        std::uint8_t saved_mode = 0;
-        (void)video.enter_picture_mode(saved_mode);
-        const OpenResult opened = pc.dos.open_file("pic.pcx");
-        program.file_handle = opened.handle;
-        program.data_end =
-            pc.dos.read_file(opened.handle, program.read_buffer.data(), read_buffer_size).count;
-    }
-
-    MemoryFiles files;
-    FrontEnd front_end;
-    Pc pc{PcSettings{}, files, front_end};
-    VideoAdapter video{pc.card, pc.bios_video};
-    Program program{pc.dos, video};
-};
+using Machine = testing::OpenedPicture;
 
 using Colormap = std::array<ColormapEntry, 16>;
 
@@ -219,7 +203,7 @@ struct SaveFaultCase {
 
 void PrintTo(const SaveFaultCase& c, std::ostream* out) { *out << c.name; }
 
-class SaveFault : public testing::TestWithParam<SaveFaultCase> {};
+class SaveFault : public ::testing::TestWithParam<SaveFaultCase> {};
 
 TEST_P(SaveFault, IsHandedBackAndStopsTheSave) {
     const SaveFaultCase& c = GetParam();
@@ -240,11 +224,11 @@ TEST_P(SaveFault, IsHandedBackAndStopsTheSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     FailingCalls, SaveFault,
-    testing::Values(SaveFaultCase{"seek", FailingCall::seek, 0, 0},
+    ::testing::Values(SaveFaultCase{"seek", FailingCall::seek, 0, 0},
                     SaveFaultCase{"write", FailingCall::write, 1, 0},
                     SaveFaultCase{"short_write", FailingCall::short_write, 1, 0},
                     SaveFaultCase{"commit", FailingCall::commit, 1, 1}),
-    [](const testing::TestParamInfo<SaveFaultCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SaveFaultCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quillmar

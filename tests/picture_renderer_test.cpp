@@ -19,6 +19,8 @@
 #include "picture/run_decoder.h"
 #include "platform/memory_files.h"
 #include "platform/pc.h"
+#include "opened_picture.h"
+#include "pcx_builder.h"
 
 namespace quillmar {
 namespace {
@@ -33,10 +35,7 @@ struct Extent {
     int BytesPerLine = 0;
 };
 
-void put_word(Bytes& image, std::size_t offset, int value) {
-    image[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    image[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
+using testing::put_word;
 
 Bytes picture_file(const Extent& extent, const Bytes& data) {
     Bytes image(header_size, 0);
@@ -53,35 +52,9 @@ Bytes picture_file(const Extent& extent, const Bytes& data) {
     return image;
 }
 
-// A program on an emulated PC in mode 10h with the file opened and read as
-// the driver does it before drawing.
-struct Machine {
-    explicit Machine(Bytes image) : files("pic.pcx", std::move(image)) {
-        std::uint8_t saved_mode = 0;
-        (void)video.enter_picture_mode(saved_mode);
-        const OpenResult opened = pc.dos.open_file("pic.pcx");
-        program.file_handle = opened.handle;
-        program.data_end =
-            pc.dos.read_file(opened.handle, program.read_buffer.data(), read_buffer_size).count;
-    }
+using Machine = testing::OpenedPicture;
 
-    MemoryFiles files;
-    FrontEnd front_end;
-    Pc pc{PcSettings{}, files, front_end};
-    VideoAdapter video{pc.card, pc.bios_video};
-    Program program{pc.dos, video};
-};
-
-// Runs of up to 63 equal bytes; a lone byte of C0h or above is a run of one.
-void encode_plane_line(const Bytes& line, Bytes& out) {
-    for (std::size_t at = 0; at < line.size();) {
-        std::size_t run = 1;
-        while (at + run < line.size() && run < 63 && line[at + run] == line[at]) ++run;
-        if (run > 1 || line[at] >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 | run));
-        out.push_back(line[at]);
-        at += run;
-    }
-}
+using testing::encode_plane_line;
 
 // Byte j of plane p in file row y: varied, so that every misplaced byte and
 // every wrong mask shows.
@@ -108,7 +81,7 @@ struct LayoutCase {
 
 void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
 
-class Layout : public testing::TestWithParam<LayoutCase> {};
+class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layout, IsComputedFromTheHeader) {
     const LayoutCase& c = GetParam();
@@ -193,7 +166,7 @@ DrawLayout expected_layout(int first_row, int row_count, int first_column, int l
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, Layout,
-    testing::Values(
+    ::testing::Values(
         LayoutCase{"full_screen", {0, 0, 639, 349, 80}, expected_layout(0, 350, 0, 79, 0xFF, 0xFF, 78, 0)},
         LayoutCase{"640x480", {0, 0, 639, 479, 80}, expected_layout(0, 350, 0, 79, 0xFF, 0xFF, 78, 0)},
         LayoutCase{"800_wide", {0, 0, 799, 9, 100}, expected_layout(0, 10, 0, 99, 0xFF, 0xFF, 98, 0)},
@@ -219,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"xmin_beyond_xmax", {100, 0, 50, 9, 80}, expected_layout(0, 0, 12, 6, 0x0F, 0xE0, 0, 0)},
         LayoutCase{"bpl_0", {0, 0, 639, 9, 0}, expected_layout(0, 0, 0, 79, 0xFF, 0xFF, 0, 0)},
         LayoutCase{"bpl_negative", {0, 0, 639, 9, -5}, expected_layout(0, 0, 0, 79, 0xFF, 0xFF, 0, 0)}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 // Two rows of two bytes per plane-line, 16 bytes in all: a run of seven 0Fh
 // covers row 0 up to the first byte of plane 3, a run of nine F0h the rest.
@@ -302,7 +275,7 @@ struct PictureCase {
 
 void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
-class SameScreen : public testing::TestWithParam<PictureCase> {};
+class SameScreen : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(SameScreen, AsTheByteAtATimeDrawing) {
     const PictureCase& c = GetParam();
@@ -368,8 +341,8 @@ std::vector<PictureCase> same_screen_cases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, SameScreen, testing::ValuesIn(same_screen_cases()),
-                         [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pictures, SameScreen, ::testing::ValuesIn(same_screen_cases()),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Headers that ask for billions of bytes.
@@ -385,7 +358,7 @@ struct HostileCase {
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
-class BoundedTime : public testing::TestWithParam<HostileCase> {};
+class BoundedTime : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(BoundedTime, DrawingEndsSoonAndShowsWhatTheFullDrawingWould) {
     const HostileCase& c = GetParam();
@@ -427,7 +400,7 @@ Bytes empty_runs(std::size_t count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, BoundedTime,
-    testing::Values(
+    ::testing::Values(
         // Rows -32,768 to -1 take 32,768 x 4 x 32,767 bytes, far more than the data hold.
         HostileCase{"ymin_minus_32768_bpl_32767", {0, -32768, 639, 349, 32767}, all_ffh, 0, 0, false},
         HostileCase{"ymin_minus_32768", {0, -32768, 639, 349, 80}, all_ffh, 0, 0, true},
@@ -440,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"xmin_30000", {30000, 0, 32767, 349, 32767}, all_ffh, 0, 0, false},
         HostileCase{"all_ffh_full_screen", {0, 0, 639, 349, 80}, all_ffh, 350, 15, true},
         HostileCase{"c0_runs_5000", {0, 0, 639, 349, 80}, empty_runs(5000), 0, 0, true}),
-    [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quillmar

@@ -1,0 +1,35 @@
+// A program on an emulated PC in mode 10h, with its file opened and the first
+// window of data read, as the driver has it before it loads the palette and
+// draws: the starting point of the palette and renderer tests.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "display/video_adapter.h"
+#include "driver/program.h"
+#include "platform/front_end.h"
+#include "platform/memory_files.h"
+#include "platform/pc.h"
+
+namespace quillmar::testing {
+
+struct OpenedPicture {
+    explicit OpenedPicture(std::vector<std::uint8_t> image) : files("pic.pcx", std::move(image)) {
+        std::uint8_t saved_mode = 0;
+        (void)video.enter_picture_mode(saved_mode);
+        const OpenResult opened = pc.dos.open_file("pic.pcx");
+        program.file_handle = opened.handle;
+        program.data_end =
+            pc.dos.read_file(opened.handle, program.read_buffer.data(), read_buffer_size).count;
+    }
+
+    MemoryFiles files;
+    FrontEnd front_end;
+    Pc pc{PcSettings{}, files, front_end};
+    VideoAdapter video{pc.card, pc.bios_video};
+    Program program{pc.dos, video};
+};
+
+}  // namespace quillmar::testing
