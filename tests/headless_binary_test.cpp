@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
+#include "quillmar_process.h"
 #include "temporary_directory.h"
 
 namespace quillmar {
@@ -18,17 +17,14 @@ struct Outcome {
     std::string standard_error;
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::file_contents;
 
 class HeadlessBinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         picture_ = directory_.path() + "/sample.pcx";
         ASSERT_EQ(std::system((std::string(QUILLMAR_SAMPLE_TOOL) + " " + picture_).c_str()), 0);
-        original_ = slurp(picture_);
+        original_ = file_contents(picture_);
     }
 
     // `environment` is put before the command, as in a shell.
@@ -38,7 +34,7 @@ protected:
                                     QUILLMAR_BINARY + " " + arguments + " </dev/null >" + out +
                                     " 2>" + err;
         const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_contents(out), file_contents(err)};
     }
 
     testing::TemporaryDirectory directory_;
@@ -57,14 +53,14 @@ TEST_F(HeadlessBinaryTest, EscLeavesTheFileAsItWas) {
     const Outcome outcome = run("QUILLMAR_KEYS='Space Right Space Esc'", picture_);
     EXPECT_EQ(outcome.exit_code, 0);
     EXPECT_EQ(outcome.standard_error, "");
-    EXPECT_EQ(slurp(picture_), original_);
+    EXPECT_EQ(file_contents(picture_), original_);
 }
 
 TEST_F(HeadlessBinaryTest, AddsPcxToANameWithoutADot) {
     const std::string bare = directory_.path() + "/sample";
     const Outcome outcome = run("QUILLMAR_SCREENSHOT=" + directory_.path() + "/shot.png", bare);
     EXPECT_EQ(outcome.exit_code, 0);
-    EXPECT_FALSE(slurp(directory_.path() + "/shot.png").empty()) << "the picture was shown";
+    EXPECT_FALSE(file_contents(directory_.path() + "/shot.png").empty()) << "the picture was shown";
 }
 
 TEST_F(HeadlessBinaryTest, NumberedScreenshotAtEveryWait) {
@@ -72,9 +68,9 @@ TEST_F(HeadlessBinaryTest, NumberedScreenshotAtEveryWait) {
     const Outcome outcome = run("QUILLMAR_KEYS='Space x' QUILLMAR_SCREENSHOT=" + pattern, picture_);
     EXPECT_EQ(outcome.exit_code, 0);
     for (const char* name : {"/frame-0.png", "/frame-1.png", "/frame-2.png"}) {
-        EXPECT_FALSE(slurp(directory_.path() + name).empty()) << name;
+        EXPECT_FALSE(file_contents(directory_.path() + name).empty()) << name;
     }
-    EXPECT_TRUE(slurp(directory_.path() + "/frame-3.png").empty()) << "the third wait got Esc";
+    EXPECT_TRUE(file_contents(directory_.path() + "/frame-3.png").empty()) << "the third wait got Esc";
 }
 
 TEST_F(HeadlessBinaryTest, MissingFileIsReported) {
@@ -88,7 +84,7 @@ TEST_F(HeadlessBinaryTest, UnknownKeyIsRefusedBeforeAnythingHappens) {
     const Outcome outcome = run("QUILLMAR_KEYS='Space Jump Enter'", picture_);
     EXPECT_EQ(outcome.exit_code, 1);
     EXPECT_EQ(outcome.standard_error, "quillmar: QUILLMAR_KEYS: unknown key \"Jump\"\n");
-    EXPECT_EQ(slurp(picture_), original_);
+    EXPECT_EQ(file_contents(picture_), original_);
 }
 
 }  // namespace

@@ -64,4 +64,11 @@ inline Bytes pcx_picture(int width, int height, const std::function<int(int, int
     return image;
 }
 
+// 640x350 of thin diagonal stripes in all 16 colours: so few equal neighbours
+// that the data run to more than one window of the read buffer, and drawing
+// them needs a refill read.
+inline Bytes striped_picture() {
+    return pcx_picture(640, 350, [](int x, int y) { return (x / 3 + y) % 16; });
+}
+
 }  // namespace quillmar::testing

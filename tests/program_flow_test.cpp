@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "driver/usage_banner.h"
+#include "picture/read_buffer.h"
 #include "platform/memory_files.h"
+#include "pcx_builder.h"
 #include "program_harness.h"
+#include "recording_front_end.h"
 
 namespace quillmar {
 namespace {
 
 using testing::ProgramHarness;
+using testing::RecordingFrontEnd;
 
 // The smallest file the program takes: a header, no picture data.
 std::vector<std::uint8_t> header_only_picture() {
@@ -43,6 +48,7 @@ struct OpenCase {
     int exit_code;
     std::string message;   // the line on standard error, without its newline
     int mode_switches;
+    int open_error = 0;   // every open fails with this errno, when it is not 0
 };
 
 std::ostream& operator<<(std::ostream& out, const OpenCase& c) { return out << c.name; }
@@ -52,6 +58,7 @@ class OpenSequenceTest : public ::testing::TestWithParam<OpenCase> {};
 TEST_P(OpenSequenceTest, OpensAsTypedThenWithPcx) {
     const OpenCase& c = GetParam();
     MemoryFiles files(c.file_present, header_only_picture());
+    if (c.open_error != 0) files.fail(FailingCall::open, c.open_error);
     CountingFrontEnd front_end;
     auto run = ProgramHarness(files, c.arguments).front_end(front_end).run();
 
@@ -87,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"name_too_long_is_refused_before_the_screen_switches", "pic", {std::string(40, 'n')}, {}, 1,
                  "quillmar: the file name is longer than 39 characters", 0},
         OpenCase{"overlong_command_line", "pic", {std::string(60, 'n'), std::string(70, 'n')}, {}, 1,
-                 "quillmar: the command line is longer than 126 characters", 0}),
+                 "quillmar: the command line is longer than 126 characters", 0},
+        // A file that is there but may not be written says more than the
+        // ".pcx" name tried after it.
+        OpenCase{"read_only_as_typed_is_named_not_the_pcx", "pic", {"pic"}, {"pic", "pic.pcx"}, 1,
+                 "quillmar: cannot open pic: Permission denied", 1, EACCES},
+        OpenCase{"read_only_with_a_dot", "pic.pcx", {"pic.pcx"}, {"pic.pcx"}, 1,
+                 "quillmar: cannot open pic.pcx: Permission denied", 1, EACCES}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramFlow, ShortTailPrintsTheBannerAndWaitsForOneKey) {
@@ -133,6 +146,50 @@ TEST(ProgramFlow, FailedFirstReadIsReported) {
     EXPECT_EQ(run.standard_error, "quillmar: cannot read pic.pcx: Input/output error\n");
     EXPECT_FALSE(files.is_open());
     EXPECT_EQ(files.image(), header_only_picture());
+}
+
+TEST(ProgramFlow, FailedRefillEndsThePictureWhereTheFirstReadEnded) {
+    const testing::Bytes picture = testing::striped_picture();
+    ASSERT_GT(picture.size(), read_buffer_size + 10000);
+    MemoryFiles failing("pic.pcx", picture);
+    failing.fail(FailingCall::later_read);
+    RecordingFrontEnd failing_screen({keys::space, keys::right, keys::space, keys::esc});
+    auto run = ProgramHarness(failing, {"pic.pcx"}).front_end(failing_screen).run();
+
+    MemoryFiles cut("pic.pcx", testing::Bytes(picture.begin(), picture.begin() + read_buffer_size));
+    RecordingFrontEnd cut_screen({});
+    (void)ProgramHarness(cut, {"pic.pcx"}).front_end(cut_screen).run();
+    MemoryFiles whole("pic.pcx", picture);
+    RecordingFrontEnd whole_screen({});
+    (void)ProgramHarness(whole, {"pic.pcx"}).front_end(whole_screen).run();
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.standard_error, "");
+    ASSERT_FALSE(failing_screen.snapshots.empty());
+    EXPECT_TRUE(failing_screen.snapshots[0].colours == cut_screen.snapshots.at(0).colours)
+        << "the picture must end as a file that ends there does";
+    EXPECT_FALSE(failing_screen.snapshots[0].colours == whole_screen.snapshots.at(0).colours)
+        << "the failed read must have cut the picture short";
+    EXPECT_EQ(failing.reads(), 2) << "nothing is read after the failed read";
+    EXPECT_EQ(failing.writes(), 0);
+    EXPECT_TRUE(failing.image() == picture) << "Esc must leave the file as it was";
+    EXPECT_FALSE(failing.is_open());
+    EXPECT_EQ(run.pc->bios_video.current_mode(), text_mode_03h);
+}
+
+TEST(ProgramFlow, EnterAfterAFailedRefillStillSavesThePalette) {
+    const testing::Bytes picture = testing::striped_picture();
+    MemoryFiles files("pic.pcx", picture);
+    files.fail(FailingCall::later_read);
+    auto run = ProgramHarness(files, {"pic.pcx"}).keys({keys::down, keys::down, keys::space, keys::enter}).run();
+
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.standard_error, "");
+    testing::Bytes expected = picture;
+    expected[16 + 2] = 0x55;   // register 0 gains its low-intensity blue: b is row 2
+    EXPECT_TRUE(files.image() == expected) << "exactly the colour map is written";
+    EXPECT_EQ(files.commits(), 1);
+    EXPECT_FALSE(files.is_open());
 }
 
 TEST(ProgramFlow, NoScreenMeansNoFileAndAMessageNamingHeadless) {

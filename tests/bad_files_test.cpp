@@ -1,0 +1,193 @@
+// Hostile files handed to the built program: cut short, full of empty runs,
+// headers whose fields point far off the screen, noise, and things that are
+// not regular files at all. Each run must end by itself within a second, with
+// exit code 0, or 1 and one line on standard error naming the file, and leave
+// the file exactly as it was.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <optional>
+#include <ostream>
+#include <pwd.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "pcx_builder.h"
+#include "quillmar_process.h"
+#include "temporary_directory.h"
+
+namespace quillmar {
+namespace {
+
+using testing::Bytes;
+
+// Runs take some 5 ms, some 50 ms under the sanitizers: a second tells a hang
+// or a decoding gone quadratic apart from a busy machine.
+constexpr double seconds_allowed = 1.0;
+
+Bytes header_alone() {
+    Bytes header = testing::striped_picture();
+    header.resize(128);
+    return header;
+}
+
+Bytes header_then(const Bytes& pattern, int times) {
+    Bytes image = header_alone();
+    for (int i = 0; i < times; ++i) image.insert(image.end(), pattern.begin(), pattern.end());
+    return image;
+}
+
+struct Field {
+    std::size_t offset;
+    int value;
+};
+constexpr std::size_t xmin = 4, ymin = 6, xmax = 8, ymax = 10, bytes_per_line = 66;
+
+// The striped picture with some header words changed.
+std::function<Bytes()> striped_picture_with(std::initializer_list<Field> fields) {
+    const std::vector<Field> changes(fields);
+    return [changes] {
+        Bytes image = testing::striped_picture();
+        for (const Field& field : changes) testing::put_word(image, field.offset, field.value);
+        return image;
+    };
+}
+
+Bytes random_bytes() {
+    std::mt19937 generator(20240611);
+    Bytes image(100000);
+    for (std::uint8_t& byte : image) byte = static_cast<std::uint8_t>(generator());
+    return image;
+}
+
+enum class Kind { regular_file, file_without_write_permission, directory, fifo };
+
+struct BadFile {
+    const char* name;
+    Kind kind;
+    std::function<Bytes()> contents;   // of a regular file
+    int exit_code;
+    const char* reason;                // after "quillmar: cannot open <path>: ", when it is 1
+};
+
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+
+// An unprivileged user who can run the built program, for the row that needs
+// one: root may write any file.
+std::optional<testing::UserAndGroup> unprivileged_user() {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr || nobody->pw_uid == 0) return std::nullopt;
+    const testing::UserAndGroup user{nobody->pw_uid, nobody->pw_gid};
+    const pid_t probe = fork();
+    if (probe == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(user.group) == 0 && setuid(user.user) == 0;
+        _exit(dropped && access(QUILLMAR_BINARY, X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (probe < 0 || waitpid(probe, &status, 0) != probe || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return user;
+}
+
+class BadFileTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
+    const BadFile& c = GetParam();
+    testing::TemporaryDirectory directory;
+    const std::string path = directory.path() + "/bad.pcx";
+    testing::ProcessRequest request;
+    request.arguments = {path};
+    request.environment = {"QUILLMAR_DISPLAY=headless", "QUILLMAR_KEYS=Right Space Esc"};
+
+    Bytes original;
+    switch (c.kind) {
+    case Kind::regular_file:
+    case Kind::file_without_write_permission: {
+        original = c.contents();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(original.data()), static_cast<std::streamsize>(original.size()));
+        break;
+    }
+    case Kind::directory: ASSERT_EQ(mkdir(path.c_str(), 0755), 0); break;
+    case Kind::fifo: ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); break;
+    }
+    if (c.kind == Kind::file_without_write_permission) {
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        if (geteuid() == 0) {
+            request.run_as = unprivileged_user();
+            if (!request.run_as) {
+                GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run " << QUILLMAR_BINARY;
+            }
+            // The unprivileged run must reach the file, or it would fail for that instead.
+            ASSERT_EQ(chmod(directory.path().c_str(), 0755), 0);
+        }
+    }
+    const testing::ProcessOutcome outcome = run_quillmar(request, directory.path());
+
+    ASSERT_FALSE(outcome.killed_for_taking_too_long) << "still running after 10 s";
+    EXPECT_EQ(outcome.signal, 0) << "ended by signal " << outcome.signal << "\n" << outcome.standard_error;
+    EXPECT_LT(outcome.seconds, seconds_allowed);
+    RecordProperty("seconds", std::to_string(outcome.seconds));
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.standard_error;
+    EXPECT_EQ(outcome.standard_output, "");
+    if (c.exit_code == 0) {
+        EXPECT_EQ(outcome.standard_error, "");
+    } else {
+        EXPECT_EQ(outcome.standard_error, "quillmar: cannot open " + path + ": " + c.reason + "\n");
+    }
+
+    struct stat status {};
+    ASSERT_EQ(lstat(path.c_str(), &status), 0) << "the file is gone";
+    switch (c.kind) {
+    case Kind::regular_file:
+    case Kind::file_without_write_permission: {
+        EXPECT_TRUE(S_ISREG(status.st_mode));
+        const std::string now = testing::file_contents(path);
+        EXPECT_TRUE(now == std::string(original.begin(), original.end())) << "the file changed";
+        break;
+    }
+    case Kind::directory: EXPECT_TRUE(S_ISDIR(status.st_mode)); break;
+    case Kind::fifo: EXPECT_TRUE(S_ISFIFO(status.st_mode)); break;
+    }
+}
+
+const char* const too_short = "the file is shorter than the 128-byte picture header";
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileFiles, BadFileTest,
+    ::testing::Values(
+        BadFile{"empty_file", Kind::regular_file, [] { return Bytes{}; }, 1, too_short},
+        BadFile{"ten_bytes", Kind::regular_file, [] { return Bytes(10, 0x0A); }, 1, too_short},
+        BadFile{"header_alone", Kind::regular_file, header_alone, 0, ""},
+        BadFile{"header_then_5000_empty_runs", Kind::regular_file, [] { return header_then({0xC0, 0x00}, 5000); },
+                0, ""},
+        BadFile{"header_then_5000_c0_bytes", Kind::regular_file, [] { return header_then({0xC0}, 5000); }, 0, ""},
+        BadFile{"bytes_per_line_32767", Kind::regular_file, striped_picture_with({{bytes_per_line, 32767}}), 0, ""},
+        BadFile{"bytes_per_line_minus_5", Kind::regular_file, striped_picture_with({{bytes_per_line, -5}}), 0, ""},
+        BadFile{"xmin_greater_than_xmax", Kind::regular_file, striped_picture_with({{xmin, 600}, {xmax, 10}}), 0, ""},
+        BadFile{"one_byte_column", Kind::regular_file, striped_picture_with({{xmin, 0}, {xmax, 7}}), 0, ""},
+        BadFile{"xmin_30000", Kind::regular_file, striped_picture_with({{xmin, 30000}, {xmax, 30639}}), 0, ""},
+        BadFile{"xmin_minus_32768", Kind::regular_file, striped_picture_with({{xmin, -32768}}), 0, ""},
+        BadFile{"ymin_minus_32768", Kind::regular_file, striped_picture_with({{ymin, -32768}}), 0, ""},
+        BadFile{"ymin_minus_32768_bytes_per_line_32767", Kind::regular_file,
+                striped_picture_with({{ymin, -32768}, {bytes_per_line, 32767}}), 0, ""},
+        BadFile{"every_field_at_its_extreme", Kind::regular_file,
+                striped_picture_with({{xmin, -32768}, {ymin, -32768}, {xmax, 32767}, {ymax, 32767}, {bytes_per_line, 32767}}),
+                0, ""},
+        BadFile{"random_bytes", Kind::regular_file, random_bytes, 0, ""},
+        BadFile{"ff_bytes_70000", Kind::regular_file, [] { return Bytes(70000, 0xFF); }, 0, ""},
+        BadFile{"directory", Kind::directory, nullptr, 1, "Is a directory"},
+        BadFile{"fifo", Kind::fifo, nullptr, 1, "not a regular file"},
+        BadFile{"no_write_permission", Kind::file_without_write_permission, header_alone, 1, "Permission denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillmar

@@ -1,0 +1,123 @@
+// The built quillmar run as a child process, as a user runs it without a
+// window: its output kept in files, its wall time measured, and killed when it
+// runs far too long, so that a hang fails the test instead of blocking it.
+#pragma once
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <grp.h>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace quillmar::testing {
+
+// The whole contents of a file, or "" when it cannot be read.
+inline std::string file_contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct UserAndGroup {
+    uid_t user;
+    gid_t group;
+};
+
+struct ProcessRequest {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;    // NAME=value, over the test's own
+    std::optional<UserAndGroup> run_as;      // needs root
+    std::chrono::milliseconds kill_after{10000};
+};
+
+struct ProcessOutcome {
+    int exit_code = -1;       // -1 when it did not exit by itself
+    int signal = 0;           // the signal that ended it, if one did
+    bool killed_for_taking_too_long = false;
+    double seconds = 0;       // wall time from the start to the end
+    std::string standard_output;
+    std::string standard_error;
+};
+
+// Runs quillmar with its input at its end; `scratch` is a directory for the
+// output files.
+inline ProcessOutcome run_quillmar(const ProcessRequest& request, const std::string& scratch) {
+    // Everything the child needs is made before the fork: after it, only
+    // calls that are safe between fork and exec.
+    std::vector<std::string> argument_text{QUILLMAR_BINARY};
+    argument_text.insert(argument_text.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<std::string> environment_text;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        // The test's own QUILLMAR_* settings must not leak into the run.
+        if (std::string(*entry).rfind("QUILLMAR_", 0) != 0) environment_text.emplace_back(*entry);
+    }
+    environment_text.insert(environment_text.end(), request.environment.begin(), request.environment.end());
+    std::vector<char*> argv, envp;
+    for (std::string& text : argument_text) argv.push_back(text.data());
+    for (std::string& text : environment_text) envp.push_back(text.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    const std::string out_path = scratch + "/standard_output", err_path = scratch + "/standard_error";
+    const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int output = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int error = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ProcessOutcome outcome;
+    if (input < 0 || output < 0 || error < 0) {
+        outcome.standard_error = "the test could not make its output files in " + scratch;
+        return outcome;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(error, 2) < 0) _exit(126);
+        if (request.run_as) {
+            if (setgroups(0, nullptr) != 0 || setgid(request.run_as->group) != 0 ||
+                setuid(request.run_as->user) != 0) {
+                _exit(126);
+            }
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(input);
+    close(output);
+    close(error);
+    if (child < 0) {
+        outcome.standard_error = "the test could not start " + std::string(QUILLMAR_BINARY);
+        return outcome;
+    }
+
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) break;
+        if (ended < 0 && errno != EINTR) break;
+        if (std::chrono::steady_clock::now() - start > request.kill_after) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            outcome.killed_for_taking_too_long = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (WIFEXITED(status) && !outcome.killed_for_taking_too_long) outcome.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+    outcome.standard_output = file_contents(out_path);
+    outcome.standard_error = file_contents(err_path);
+    return outcome;
+}
+
+}  // namespace quillmar::testing
