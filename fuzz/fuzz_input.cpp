@@ -1,0 +1,67 @@
+#include "fuzz_input.h"
+
+#include <algorithm>
+#include <array>
+
+#include "picture/read_buffer.h"
+
+namespace quillmar::fuzzing {
+
+namespace {
+
+constexpr std::size_t control_bytes = 2;
+constexpr std::uint8_t key_count_bits = 0x3F;
+constexpr std::uint8_t stored_elsewhere_bit = 0x40;
+constexpr std::uint8_t stored_with_extension_bit = 0x80;
+constexpr std::size_t stretch_step = 8192;
+
+// The editor's own keys, keys it passes over with and without a character,
+// and the two that end it. Keys the editor ignores still redraw the grid.
+const std::array<KeyCode, 12> key_table = {
+    keys::up, keys::down, keys::left, keys::right, keys::space, keys::enter, keys::esc,
+    key_for_character('q'), keys::function_key(1), keys::home, keys::tab, keys::backspace};
+
+constexpr std::array<FailingCall, 9> failing_calls = {
+    FailingCall::none,  FailingCall::open,        FailingCall::first_read,
+    FailingCall::later_read, FailingCall::seek,   FailingCall::write,
+    FailingCall::short_write, FailingCall::commit, FailingCall::close};
+
+// Repeats the bytes after the header until the image is `length` long.
+void stretch(std::vector<std::uint8_t>& image, std::size_t length) {
+    if (image.size() <= header_size || image.size() >= length) return;
+    const std::size_t data_bytes = image.size() - header_size;
+    image.reserve(length);
+    for (std::size_t at = image.size(); at < length; ++at) {
+        image.push_back(image[header_size + (at - header_size) % data_bytes]);
+    }
+}
+
+}  // namespace
+
+FuzzInput split_fuzz_input(const std::uint8_t* data, std::size_t size) {
+    const std::uint8_t choices = size > 0 ? data[0] : 0;
+    const std::uint8_t file_layer_choices = size > 1 ? data[1] : 0;
+    const std::size_t rest = size > control_bytes ? size - control_bytes : 0;
+    const std::size_t key_count = std::min<std::size_t>(choices & key_count_bits, rest);
+    const std::uint8_t* image = data + std::min(size, control_bytes);
+    const std::uint8_t* keys = image + (rest - key_count);
+
+    FuzzInput input;
+    if (choices & stored_elsewhere_bit) {
+        input.stored_name = "other.pcx";
+    } else if (choices & stored_with_extension_bit) {
+        input.stored_name = std::string(argument) + ".pcx";
+    } else {
+        input.stored_name = argument;
+    }
+    const std::size_t call = file_layer_choices & 0x0F;
+    input.failing_call = call < failing_calls.size() ? failing_calls[call] : FailingCall::none;
+    input.image.assign(image, keys);
+    stretch(input.image, (file_layer_choices >> 4) * stretch_step);
+    for (const std::uint8_t* key = keys; key != keys + key_count; ++key) {
+        input.keys.push_back(key_table[*key % key_table.size()]);
+    }
+    return input;
+}
+
+}  // namespace quillmar::fuzzing

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Writes the fuzzer's seed inputs into fuzz/corpus: small hand-made pictures
+# with a few keys each, framed as fuzz_input.h describes. Run it again after
+# changing a seed here; the fuzzer's own grown corpus lives in the build tree.
+set -euo pipefail
+out=$(cd "$(dirname "$0")" && pwd)/corpus
+rm -rf "$out"
+mkdir -p "$out"
+
+# Bytes as octal escapes, so that printf writes them whatever their value.
+byte() { printf "\\$(printf '%03o' $(( $1 & 0xFF )))"; }
+word() { byte "$1"; byte "$(( $1 >> 8 ))"; }
+repeat() { local i; for (( i = 0; i < $2; i++ )); do byte "$1"; done; }
+
+# Key bytes, as the fuzzer's key table numbers them.
+up=0 down=1 left=2 right=3 space=4 enter=5 esc=6 letter=7 f1=8 home=9
+
+# The EGA's power-on colours at the levels 00h, 55h, AAh, FFh.
+colormap() {
+  local c
+  for c in 000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA \
+           555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF; do
+    byte "0x${c:0:2}"; byte "0x${c:2:2}"; byte "0x${c:4:2}"
+  done
+}
+
+# header Xmin Ymin Xmax Ymax BytesPerLine: a 16-colour header of 128 bytes.
+header() {
+  byte 0x0A; byte 5; byte 1; byte 1
+  word "$1"; word "$2"; word "$3"; word "$4"
+  word 75; word 75
+  colormap
+  byte 0; byte 4; word "$5"; word 1
+  repeat 0 58
+}
+
+# seed NAME CHOICES FILE_LAYER_CHOICES KEY...: the framing around stdin.
+seed() {
+  local name=$1 choices=$2 file_layer=$3 key; shift 3
+  { byte "$choices"; byte "$file_layer"; cat; for key in "$@"; do byte "$key"; done; } >"$out/$name"
+}
+
+# A 16 by 2 picture: two byte columns, runs of one and of several bytes.
+tiny_data() { byte 0xC2; byte 0xF0; byte 0x0F; byte 0xAA; byte 0xC4; byte 0x3C; byte 0xC8; byte 0x00; }
+
+{ header 0 0 15 1 2; tiny_data; } | seed tiny_space_enter 2 0 "$space" "$enter"
+{ header 0 0 15 1 2; tiny_data; } | seed tiny_edit_esc 4 0 "$right" "$down" "$space" "$esc"
+{ header 0 0 15 1 2; tiny_data; } | seed tiny_keys_run_out 3 0 "$letter" "$f1" "$home"
+{ header 0 0 15 1 2; tiny_data; } | seed tiny_found_with_pcx $(( 0x80 | 1 )) 0 "$enter"
+{ header 0 0 15 1 2; tiny_data; } | seed tiny_write_fails 2 5 "$space" "$enter"
+{ header 0 0 15 1 2; tiny_data; } | seed tiny_not_there $(( 0x40 | 1 )) 0 "$enter"
+# Xmin 3, Xmax 642 and an odd BytesPerLine: edge masks and a dropped byte.
+{ header 3 0 642 3 81; byte 0xFF; byte 0x55; byte 0xFF; byte 0xAA; byte 0xC7; byte 0x81; } |
+  seed odd_xmin_and_line 3 0 "$left" "$space" "$enter"
+# Rows above the screen are decoded and dropped.
+{ header 0 -5 31 4 4; byte 0xFF; byte 0x11; byte 0xC9; byte 0x22; byte 0x7E; } | seed negative_ymin 1 0 "$enter"
+# A full screen of stripes, stretched to two refills of the data window.
+{ header 0 0 639 349 80; for i in $(seq 1 40); do byte 0xFF; byte $(( i * 37 )); done; } |
+  seed full_screen_stretched 2 0xF0 "$up" "$space"
+# A run of count 0, a header shorter than 128 bytes, and nothing at all.
+{ header -8 0 639 9 81; byte 0xC0; byte 0x44; byte 0xC3; byte 0x99; } | seed empty_run 1 0 "$enter"
+{ header 0 0 15 1 2 | head -c 40 || true; } | seed short_header 1 0 "$enter"
+: >"$out/empty"

@@ -1,0 +1,74 @@
+#include "run_invariants.h"
+
+#include <algorithm>
+
+#include "expected_editing.h"
+#include "picture/palette.h"
+#include "picture/picture_header.h"
+#include "picture/read_buffer.h"
+#include "platform/bios_video.h"
+
+namespace quillmar::fuzzing {
+
+namespace {
+
+constexpr std::size_t colormap_end = colormap_offset + colormap_size;
+
+bool in_colormap(std::size_t offset) { return offset >= colormap_offset && offset < colormap_end; }
+
+std::string at_offset(const char* what, std::size_t offset) {
+    return std::string(what) + " at offset " + std::to_string(offset);
+}
+
+std::string broken_file_invariant(const FuzzInput& input, const FuzzRun& run) {
+    const std::vector<std::uint8_t>& before = input.image;
+    const std::vector<std::uint8_t>& after = run.image;
+    for (std::size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (!in_colormap(i) && before[i] != after[i]) return at_offset("a byte outside the colour map changed", i);
+    }
+    if (before.size() >= colormap_end ? after.size() != before.size()
+                                      : after.size() != before.size() && after.size() != colormap_end) {
+        return "the file's length changed from " + std::to_string(before.size()) + " to " +
+               std::to_string(after.size());
+    }
+    return {};
+}
+
+std::string broken_save_invariant(const FuzzInput& input, const FuzzRun& run) {
+    const ExpectedEditing editing = expected_editing(input.image, input.keys);
+    if (!editing.saved) {
+        if (run.writes != 0) return "the file was written although the editing did not end with Enter";
+        return {};
+    }
+    if (run.exit_code != 0) return {};   // a save that failed on purpose
+    if (run.writes == 0) return "Enter ended the editing but nothing was written";
+    for (std::size_t i = 0; i < colormap_entries; ++i) {
+        const ColormapEntry entry = palette_to_colormap(editing.palette[i]);
+        const std::uint8_t* saved = run.image.data() + colormap_offset + 3 * i;
+        if (saved[0] != entry.red || saved[1] != entry.green || saved[2] != entry.blue) {
+            return "colour map entry " + std::to_string(i) + " does not hold the edited palette";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string broken_invariant(const FuzzInput& input, const FuzzRun& run) {
+    if (run.exit_code != 0 && run.exit_code != 1) return "exit code " + std::to_string(run.exit_code);
+    if (run.left_open) return "the file is left open";
+    if (run.video_mode_at_end != text_mode_03h) return "the display mode found at start is not back";
+
+    const bool opens = input.stored_name == argument || input.stored_name == std::string(argument) + ".pcx";
+    const bool refused = !opens || input.failing_call == FailingCall::open || input.image.size() < header_size;
+    if (refused && (run.writes != 0 || run.exit_code != 1)) {
+        return "a file that cannot be opened or is shorter than its header was not refused";
+    }
+    const bool runs_through = input.failing_call == FailingCall::none || input.failing_call == FailingCall::later_read;
+    if (!refused && runs_through && run.exit_code != 0) return "a run with nothing failing ended with exit code 1";
+
+    if (std::string broken = broken_file_invariant(input, run); !broken.empty()) return broken;
+    return broken_save_invariant(input, run);
+}
+
+}  // namespace quillmar::fuzzing

@@ -1,0 +1,17 @@
+// What every run of the program must keep to, whatever the file and the keys:
+// the exit code, the file closed, the display mode put back, the file changed
+// only in its colour map and only by a save, and a save writing the palette
+// the keys made.
+#pragma once
+
+#include <string>
+
+#include "fuzz_input.h"
+#include "fuzz_run.h"
+
+namespace quillmar::fuzzing {
+
+// The first invariant the run broke, in words, or "" when it kept them all.
+std::string broken_invariant(const FuzzInput& input, const FuzzRun& run);
+
+}  // namespace quillmar::fuzzing
