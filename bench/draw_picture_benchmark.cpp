@@ -1,0 +1,60 @@
+// Decoding and drawing a whole screen, from the first data byte to the last
+// row, as the program does it once at start; beside it, a memcpy of as many
+// bytes as the screen decodes to.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_pictures.h"
+#include "display/picture_renderer.h"
+#include "opened_picture.h"
+
+namespace quillmar::bench {
+namespace {
+
+// The file read again from its start, and the decoder as it starts: what the
+// program has just before it draws.
+void rewind(testing::OpenedPicture& opened) {
+    Program& program = opened.program;
+    (void)opened.files.seek(program.file_handle, 0);
+    program.data_end =
+        opened.files.read(program.file_handle, program.read_buffer.data(), read_buffer_size).count;
+    program.data_cursor = header_size;
+    program.eof_flag = false;
+    program.run_decoder = {};
+}
+
+void draw_picture_benchmark(benchmark::State& state, std::vector<std::uint8_t> image) {
+    auto opened = std::make_unique<testing::OpenedPicture>(std::move(image));
+    int refills = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rewind(*opened);
+        const int reads = opened->files.reads();
+        state.ResumeTiming();
+        draw_picture(opened->program);
+        benchmark::ClobberMemory();
+        refills = opened->files.reads() - reads;
+    }
+    state.SetBytesProcessed(state.iterations() * screen_decoded_bytes);
+    state.SetLabel(std::to_string(refills) + " refills");
+}
+BENCHMARK_CAPTURE(draw_picture_benchmark, sample, sample_picture());
+BENCHMARK_CAPTURE(draw_picture_benchmark, noise, noise_picture());
+
+void memcpy_decoded_bytes(benchmark::State& state) {
+    std::vector<std::uint8_t> from(screen_decoded_bytes, 0x5A), to(screen_decoded_bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * screen_decoded_bytes);
+}
+BENCHMARK(memcpy_decoded_bytes);
+
+}  // namespace
+}  // namespace quillmar::bench
