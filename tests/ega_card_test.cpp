@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ega_card.h"
 #include "platform/screen_frame.h"
@@ -115,6 +116,86 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"mode_2_expands_the_colour",          2, 0x0F, 0x18, 0x00, 0x00, 0x00, 0x05, {0xF8, 0x07, 0xFF, 0x00}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A run of accesses at consecutive offsets, each a read that loads the
+// latches and then a write, leaves the planes and latches as the single
+// accesses do one after the other, in every write mode, under every mask, and
+// where the run goes past the end of the 64 KiB.
+struct StringWriteCase {
+    const char* name;
+    std::uint8_t write_mode;
+    std::uint8_t map_mask;
+    std::uint8_t bit_mask;
+    std::uint8_t enable_set_reset;
+    std::uint8_t data_rotate;
+    std::uint16_t offset;
+    std::size_t count;
+};
+
+std::ostream& operator<<(std::ostream& out, const StringWriteCase& c) { return out << c.name; }
+
+class StringWriteTest : public ::testing::TestWithParam<StringWriteCase> {};
+
+std::unique_ptr<EgaCard> card_for(const StringWriteCase& c) {
+    auto card = card_in_mode_10h();
+    for (int p = 0; p < 4; ++p) {
+        for (std::size_t i = 0; i < plane_size; ++i) {
+            card->planes[p][i] = static_cast<std::uint8_t>(i * 13 + p * 71 + (i >> 8));
+        }
+    }
+    card->latches = {0x11, 0x22, 0x33, 0x44};
+    set_sequencer(*card, 2, c.map_mask);
+    set_graphics(*card, 0, 0x0A);
+    set_graphics(*card, 1, c.enable_set_reset);
+    set_graphics(*card, 3, c.data_rotate);
+    set_graphics(*card, 5, c.write_mode);
+    set_graphics(*card, 8, c.bit_mask);
+    return card;
+}
+
+TEST_P(StringWriteTest, EndsAsTheSingleAccessesInTurn) {
+    const StringWriteCase& c = GetParam();
+    std::vector<std::uint8_t> data(c.count);
+    for (std::size_t i = 0; i < c.count; ++i) data[i] = static_cast<std::uint8_t>(0xA7 * i + 0x3C);
+    auto in_turn = card_for(c);
+    auto at_once = card_for(c);
+
+    for (std::size_t i = 0; i < c.count; ++i) {
+        const auto offset = static_cast<std::uint16_t>(c.offset + i);
+        (void)in_turn->read_memory(offset);
+        in_turn->write_memory(offset, data[i]);
+    }
+    at_once->read_then_write_memory(c.offset, data.data(), c.count);
+
+    EXPECT_EQ(at_once->latches, in_turn->latches);
+    for (int p = 0; p < 4; ++p) {
+        const auto mismatch = std::mismatch(at_once->planes[p].begin(), at_once->planes[p].end(),
+                                            in_turn->planes[p].begin());
+        EXPECT_TRUE(mismatch.first == at_once->planes[p].end())
+            << "plane " << p << " differs first at offset " << (mismatch.first - at_once->planes[p].begin());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, StringWriteTest,
+    ::testing::Values(
+        //              name                            mode map   mask  e s/r rot   offset  count
+        StringWriteCase{"whole_bytes_into_one_plane",   0, 0x04, 0xFF, 0x00, 0x00, 0x1000, 80},
+        StringWriteCase{"under_the_bit_mask",           0, 0x01, 0x3C, 0x00, 0x00, 0x1000, 80},
+        StringWriteCase{"into_every_plane",             0, 0x0F, 0xFF, 0x00, 0x00, 0x2345, 300},
+        StringWriteCase{"into_no_plane",                0, 0x00, 0xFF, 0x00, 0x00, 0x0100, 40},
+        StringWriteCase{"set_reset_on_planes_not_written",
+                                                        0, 0x02, 0xFF, 0x05, 0x00, 0x0100, 40},
+        StringWriteCase{"set_reset_on_a_plane_written", 0, 0x0F, 0x81, 0x05, 0x00, 0x0100, 40},
+        StringWriteCase{"rotated",                      0, 0x08, 0xFF, 0x00, 0x03, 0x0100, 40},
+        StringWriteCase{"exclusive_or_with_the_latches",
+                                                        0, 0x08, 0xF0, 0x00, 0x18, 0x0100, 40},
+        StringWriteCase{"write_mode_1",                 1, 0x0F, 0x00, 0x00, 0x00, 0x0100, 40},
+        StringWriteCase{"write_mode_2",                 2, 0x0F, 0x66, 0x00, 0x00, 0x0100, 40},
+        StringWriteCase{"past_the_end_of_64_kib",       0, 0x04, 0xFF, 0x00, 0x00, 0xFFF0, 32},
+        StringWriteCase{"one_byte",                     0, 0x04, 0x3C, 0x00, 0x00, 0x0100, 1},
+        StringWriteCase{"no_bytes",                     0, 0x04, 0xFF, 0x00, 0x00, 0x0100, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Reads ------------------------------------------------------------------
 
 TEST(EgaCardRead, LoadsAllFourLatchesAndReturnsTheSelectedPlane) {
@@ -210,6 +291,44 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteWriteCase{"colour_15_black", 15, 0x00, 0x00},
                       PaletteWriteCase{"colour_6_yellow", 6, 0x36, 0x36},
                       PaletteWriteCase{"only_six_bits_are_kept", 9, 0xC9, 0x09}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A 16-bit OUT writes its low byte to the port and its high byte to the
+// port after it, as two 8-bit OUTs do.
+struct WordOutCase {
+    const char* name;
+    std::uint16_t port;
+    std::uint16_t value;
+};
+
+std::ostream& operator<<(std::ostream& out, const WordOutCase& c) { return out << c.name; }
+
+class WordOutTest : public ::testing::TestWithParam<WordOutCase> {};
+
+TEST_P(WordOutTest, IsTheLowByteToThePortThenTheHighByteToTheNext) {
+    const WordOutCase& c = GetParam();
+    auto as_bytes = card_in_mode_10h();
+    auto as_word = card_in_mode_10h();
+
+    as_bytes->out(c.port, static_cast<std::uint8_t>(c.value));
+    as_bytes->out(static_cast<std::uint16_t>(c.port + 1), static_cast<std::uint8_t>(c.value >> 8));
+    as_word->out_word(c.port, c.value);
+
+    EXPECT_EQ(as_word->sequencer, as_bytes->sequencer);
+    EXPECT_EQ(as_word->graphics, as_bytes->graphics);
+    EXPECT_EQ(as_word->attribute, as_bytes->attribute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, WordOutTest,
+    ::testing::Values(WordOutCase{"map_mask", 0x3C4, 0x0402},
+                      WordOutCase{"sequencer_register_not_emulated", 0x3C4, 0x0301},
+                      WordOutCase{"index_out_of_range", 0x3C4, 0x0F0A},
+                      WordOutCase{"bit_mask", 0x3CE, 0x3C08},
+                      WordOutCase{"graphics_mode", 0x3CE, 0x0205},
+                      WordOutCase{"graphics_index_out_of_range", 0x3CE, 0x551F},
+                      WordOutCase{"attribute_index_and_the_port_after_it", 0x3C0, 0x2A05},
+                      WordOutCase{"crt_controller", 0x3D4, 0x550C}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EgaCardPorts, UnknownPortsAndRegistersChangeNothingAndReadFFh) {

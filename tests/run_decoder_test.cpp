@@ -3,10 +3,13 @@
 // end early.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "driver/program.h"
@@ -228,6 +231,150 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"run_byte_last_in_the_file", {0x10, 0xC8}, 3},
         SkipCase{"more_than_there_is", {0xC5, 0x01}, 70'000}),
     [](const testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Many bytes at a time.
+
+// Reads the bytes in turn as the format reads them: a high byte (C0h or
+// above) begins a run and the byte after it is the run's value, whatever it is.
+std::uint64_t values_read_in_turn(std::uint64_t high) {
+    std::uint64_t values = 0;
+    for (int i = 0; i < 64; ++i) {
+        if (((high >> i) & 1) != 0 && i + 1 < 64) {
+            values |= std::uint64_t{1} << (i + 1);
+            ++i;
+        }
+    }
+    return values;
+}
+
+TEST(RunValues, AreTheBytesAfterTheFirstByteOfEachRun) {
+    for (std::uint64_t high = 0; high < (1u << 16); ++high) {
+        ASSERT_EQ(run_values(high), values_read_in_turn(high)) << std::hex << high;
+    }
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 100'000; ++i) {
+        // Sparse, dense and even mixtures of high bytes.
+        const std::uint64_t high = i % 3 == 0 ? random() & random() : i % 3 == 1 ? random() | random() : random();
+        ASSERT_EQ(run_values(high), values_read_in_turn(high)) << std::hex << high;
+    }
+    EXPECT_EQ(run_values(~std::uint64_t{0}), 0xAAAAAAAAAAAAAAAAu);
+}
+
+struct ManyBytesCase {
+    std::string name;
+    Bytes data;
+    std::size_t taken;   // in all, more than the data hold in most cases
+};
+
+void PrintTo(const ManyBytesCase& c, std::ostream* out) { *out << c.name; }
+
+struct ManyBytesPath {
+    const char* name;
+    std::size_t (*take)(Program&, std::uint8_t*, std::size_t);
+    std::size_t chunk;
+};
+
+class ManyBytes : public testing::TestWithParam<std::tuple<ManyBytesCase, ManyBytesPath>> {};
+
+// The bytes, the decoder's state and the reads of the file after each chunk
+// are those of taking the chunk's bytes one by one; a chunk comes back short
+// only when all that is left is zeros.
+TEST_P(ManyBytes, TakeWhatTakingByteByByteDoes) {
+    const auto& [c, path] = GetParam();
+    auto by_byte = std::make_unique<Machine>(file_with_data(c.data));
+    auto at_once = std::make_unique<Machine>(file_with_data(c.data));
+    for (std::size_t done = 0; done < c.taken;) {
+        const std::size_t chunk = std::min(path.chunk, c.taken - done);
+        Bytes taken(chunk + decode_slack);
+        taken.resize(path.take(at_once->program, taken.data(), chunk));
+        const Bytes expected = by_byte->take(chunk);
+        if (taken.size() < chunk) {
+            ASSERT_TRUE(only_zeros_remain(at_once->program)) << "at byte " << done;
+            ASSERT_EQ(Bytes(expected.begin() + static_cast<std::ptrdiff_t>(taken.size()), expected.end()),
+                      Bytes(chunk - taken.size(), 0))
+                << "at byte " << done;
+            return;
+        }
+        ASSERT_EQ(taken, expected) << "at byte " << done;
+        const Program& got = at_once->program;
+        const Program& want = by_byte->program;
+        ASSERT_EQ(got.data_cursor, want.data_cursor) << "at byte " << done;
+        ASSERT_EQ(got.run_decoder.run_count, want.run_decoder.run_count) << "at byte " << done;
+        if (want.run_decoder.run_count > 0) {
+            ASSERT_EQ(got.run_decoder.run_byte, want.run_decoder.run_byte) << "at byte " << done;
+        }
+        ASSERT_EQ(got.eof_flag, want.eof_flag) << "at byte " << done;
+        ASSERT_EQ(at_once->files.reads(), by_byte->files.reads()) << "at byte " << done;
+        done += chunk;
+    }
+}
+
+Bytes random_bytes(std::uint32_t seed, std::size_t size) {
+    std::mt19937 random(seed);
+    Bytes data(size);
+    for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random());
+    return data;
+}
+
+// Bytes as a picture without runs is encoded: a byte of C0h or above as a
+// run of one, every tenth pair of bytes or so the same.
+Bytes noise_as_runs_of_one(std::uint32_t seed, std::size_t size) {
+    Bytes data;
+    for (std::uint8_t byte : random_bytes(seed, size)) {
+        if (byte % 10 == 0) {
+            data.push_back(0xC2);
+        } else if (byte >= 0xC0) {
+            data.push_back(0xC1);
+        }
+        data.push_back(byte);
+    }
+    return data;
+}
+
+// Runs of one to a few bytes between single bytes, as a picture with detail has.
+Bytes short_runs(std::uint32_t seed, std::size_t size) {
+    Bytes data;
+    std::mt19937 random(seed);
+    while (data.size() < size) {
+        if (random() % 3 == 0) {
+            data.push_back(static_cast<std::uint8_t>(random() % 0xC0));
+        } else {
+            data.push_back(static_cast<std::uint8_t>(0xC0 + random() % (random() % 4 == 0 ? 64 : 9)));
+            data.push_back(static_cast<std::uint8_t>(random()));
+        }
+    }
+    return data;
+}
+
+const std::vector<ManyBytesCase> many_bytes_cases = {
+    {"random", random_bytes(1, 20'000), 200'000},
+    {"noise_over_three_windows", noise_as_runs_of_one(2, 150'000), 160'000},
+    {"short_runs_over_two_windows", short_runs(3, 70'000), 300'000},
+    {"runs_of_every_count", runs_over_two_windows(), 1'000'000},
+    {"short_tail_after_a_full_window", short_tail_after_a_full_window(), 2 * data_window_size + 100},
+    {"run_byte_last_in_the_window", joined({repeated(0x01, data_window_size - 1), {0xC3, 0x5A, 0x02}}),
+     data_window_size + 10},
+    {"exactly_one_window", repeated(0x11, data_window_size), data_window_size + 70},
+    {"run_byte_last_in_the_file", {0x10, 0xC8}, 100},
+    {"empty_runs_only", joined({repeated(0xC0, 1000), {0x42}}), 10},
+    {"no_data", {}, 100},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, ManyBytes,
+    testing::Combine(testing::ValuesIn(many_bytes_cases),
+                     testing::Values(ManyBytesPath{"fastest_here_1", take_decoded_bytes, 1},
+                                     ManyBytesPath{"fastest_here_7", take_decoded_bytes, 7},
+                                     ManyBytesPath{"fastest_here_80", take_decoded_bytes, 80},
+                                     ManyBytesPath{"fastest_here_320", take_decoded_bytes, 320},
+                                     ManyBytesPath{"fastest_here_5000", take_decoded_bytes, 5000},
+                                     ManyBytesPath{"portable_7", take_decoded_bytes_portable, 7},
+                                     ManyBytesPath{"portable_80", take_decoded_bytes_portable, 80},
+                                     ManyBytesPath{"portable_5000", take_decoded_bytes_portable, 5000})),
+    [](const auto& info) {
+        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+    });
 
 TEST(RunDecoderSkipping, BillionsOfBytesCostNothing) {
     auto machine = std::make_unique<Machine>(file_with_data({0xFF, 0x01, 0x02}));

@@ -7,6 +7,12 @@ constexpr std::uint8_t sequencer_map_mask = 2;
 constexpr std::uint8_t graphics_mode = 5;
 constexpr std::uint8_t graphics_bit_mask = 8;
 constexpr std::uint8_t palette_address_source = 0x20;
+
+// An index and its register's value in one 16-bit OUT: the index in the low byte.
+constexpr std::uint16_t indexed(std::uint8_t index, std::uint8_t value) {
+    return static_cast<std::uint16_t>(index | value << 8);
+}
+
 }  // namespace
 
 Fault VideoAdapter::enter_picture_mode(std::uint8_t& saved_video_mode) {
@@ -18,12 +24,9 @@ Fault VideoAdapter::enter_picture_mode(std::uint8_t& saved_video_mode) {
 }
 
 void VideoAdapter::reset_write_registers() {
-    card_.out(graphics_index_port, graphics_mode);
-    card_.out(graphics_data_port, 0x00);
-    card_.out(graphics_index_port, graphics_bit_mask);
-    card_.out(graphics_data_port, 0xFF);
-    card_.out(sequencer_index_port, sequencer_map_mask);
-    card_.out(sequencer_data_port, 0xFF);
+    card_.out_word(graphics_index_port, indexed(graphics_mode, 0x00));
+    card_.out_word(graphics_index_port, indexed(graphics_bit_mask, 0xFF));
+    card_.out_word(sequencer_index_port, indexed(sequencer_map_mask, 0xFF));
 }
 
 void VideoAdapter::restore_video_mode(std::uint8_t saved_video_mode) {
@@ -33,16 +36,18 @@ void VideoAdapter::restore_video_mode(std::uint8_t saved_video_mode) {
 }
 
 void VideoAdapter::set_bit_mask(std::uint8_t mask) {
-    card_.out(graphics_index_port, graphics_bit_mask);
-    card_.out(graphics_data_port, mask);
+    card_.out_word(graphics_index_port, indexed(graphics_bit_mask, mask));
 }
 
 void VideoAdapter::write_plane_byte(std::uint8_t plane, std::uint16_t offset, std::uint8_t data) {
-    card_.out(sequencer_index_port, sequencer_map_mask);
-    card_.out(sequencer_data_port, static_cast<std::uint8_t>(1u << plane));
-    // The read loads the latches, which supply the bits the Bit Mask protects.
-    (void)card_.read_memory(offset);
-    card_.write_memory(offset, data);
+    write_plane_bytes(plane, offset, &data, 1);
+}
+
+void VideoAdapter::write_plane_bytes(std::uint8_t plane, std::uint16_t offset, const std::uint8_t* data,
+                                     std::size_t count) {
+    card_.out_word(sequencer_index_port, indexed(sequencer_map_mask, static_cast<std::uint8_t>(1u << plane)));
+    // Each read loads the latches, which supply the bits the Bit Mask protects.
+    card_.read_then_write_memory(offset, data, count);
 }
 
 void VideoAdapter::set_palette_register(std::uint8_t index, std::uint8_t value) {

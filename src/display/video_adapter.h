@@ -2,6 +2,7 @@
 // memory at A000h and the BIOS video service.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/bios_video.h"
@@ -25,6 +26,11 @@ public:
     void set_bit_mask(std::uint8_t mask);
     // Selects the plane in the Map Mask, loads the latches with a read, writes.
     void write_plane_byte(std::uint8_t plane, std::uint16_t offset, std::uint8_t data);
+    // write_plane_byte for each of `count` bytes in turn, at consecutive
+    // offsets. The plane is selected once: selecting it again before every
+    // byte would write the Map Mask with the value it already holds.
+    void write_plane_bytes(std::uint8_t plane, std::uint16_t offset, const std::uint8_t* data,
+                           std::size_t count);
     // Through the Attribute Controller's flip-flop; the screen is blank from
     // the index write until Palette Address Source is set again.
     void set_palette_register(std::uint8_t index, std::uint8_t value);

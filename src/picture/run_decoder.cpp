@@ -1,6 +1,16 @@
 #include "picture/run_decoder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUILLMAR_DECODE_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace quillmar {
 
@@ -15,6 +25,240 @@ void refill_window(Program& program) {
         return;
     }
     program.data_end = header_size + std::min(delivered.count, data_window_size);
+}
+
+namespace {
+
+constexpr std::size_t block_size = 64;
+
+// Bit i of `high` set: byte i of the block is C0h or above; of `ones`: it
+// is C1h, the first byte of a run of one.
+struct BlockBytes {
+    std::uint64_t high = 0;
+    std::uint64_t ones = 0;
+};
+
+inline __attribute__((always_inline)) BlockBytes block_bytes(const std::uint8_t* block) {
+    BlockBytes bits;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i one = _mm_set1_epi8(static_cast<char>(0xC1));
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        const auto found_high = static_cast<std::uint16_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, high), high)));
+        const auto found_one = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, one)));
+        bits.high |= static_cast<std::uint64_t>(found_high) << (16 * i);
+        bits.ones |= static_cast<std::uint64_t>(found_one) << (16 * i);
+    }
+#else
+    for (std::size_t i = 0; i < block_size; ++i) {
+        bits.high |= static_cast<std::uint64_t>(block[i] >= 0xC0) << i;
+        bits.ones |= static_cast<std::uint64_t>(block[i] == 0xC1) << i;
+    }
+#endif
+    return bits;
+}
+
+// Stores a run of `length` copies of `value` (one for a single byte, none
+// for C0h) at `out`: eight copies whatever the length, which costs no branch
+// for the short runs that most are, and a longer run (63 at most) whole.
+inline __attribute__((always_inline)) void put_run(std::uint8_t* out, std::uint8_t value,
+                                                   std::size_t length) {
+    std::memset(out, value, 8);
+    if (length > 8) std::memset(out, value, decode_slack);
+}
+
+// The decoded bytes of one call so far.
+struct Output {
+    std::uint8_t* out = nullptr;
+    std::size_t done = 0;
+    std::size_t count = 0;
+    std::size_t last = 0;      // position in its block of the last byte taken
+    std::uint8_t value = 0;    // the last run's value
+};
+
+// Takes the runs whose last bytes are marked in `ends`, in order, until
+// `count` bytes are done; the last may end past `count`. A run's last byte is
+// its value when it is marked in `values`, and the byte before it is then its
+// first byte; else it is a single byte. The window has the header before it,
+// so the byte before a block can be read too.
+inline __attribute__((always_inline)) void take_runs(const std::uint8_t* block, std::uint64_t ends,
+                                                     std::uint64_t values, Output& o) {
+    const std::uint8_t* before = block - 1;
+    while (ends != 0 && o.done < o.count) {
+        o.last = static_cast<std::size_t>(__builtin_ctzll(ends));
+        ends &= ends - 1;
+        o.value = block[o.last];
+        // A mask, not a branch: single bytes and runs come in no order.
+        const std::size_t pick = 0 - ((values >> o.last) & 1);
+        const std::size_t length = (1 & ~pick) | (before[o.last] & 0x3Fu & pick);
+        put_run(o.out + o.done, o.value, length);
+        o.done += length;
+    }
+}
+
+// A run that ends past `count` was stored whole; its rest stays in the decoder.
+inline void keep_rest(Output& o, RunDecoder& decoder) {
+    if (o.done <= o.count) return;
+    decoder.run_byte = o.value;
+    decoder.run_count = static_cast<std::uint16_t>(o.done - o.count);
+    o.done = o.count;
+}
+
+// Takes the runs of whole blocks of 64 bytes from the window at `cursor`,
+// while they lie in what the last read delivered (up to `end`); gives the
+// cursor after the last run taken. Where the runs lie in a block is worked
+// out for all of its bytes at once, so that neither the kind of each byte nor
+// where the next run begins waits on a branch or on the byte before: data
+// without runs (dithering, noise) decode as fast as data with them.
+std::size_t take_blocks(const std::uint8_t* window, std::size_t cursor, std::size_t end, Output& output,
+                        RunDecoder& decoder) {
+    Output o = output;
+    while (o.done < o.count && cursor + block_size <= end) {
+        const std::uint8_t* block = window + cursor;
+        const BlockBytes bytes = block_bytes(block);
+        const std::uint64_t values = run_values(bytes.high);
+        // The last byte of every run in the block: a run's value, or a single
+        // byte; never none, as the block begins with a run. A run whose first
+        // byte ends the block is left to the next.
+        take_runs(block, values | ~bytes.high, values, o);
+        keep_rest(o, decoder);
+        cursor += o.last + 1;
+    }
+    output = o;
+    return cursor;
+}
+
+#ifdef QUILLMAR_DECODE_AVX2
+
+// For each byte of marks: the positions of its set bits in order, then 80h,
+// which makes a shuffle yield 0.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> marked_positions = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (unsigned marks = 0; marks < 256; ++marks) {
+        unsigned next = 0;
+        for (unsigned bit = 0; bit < 8; ++bit) {
+            if ((marks >> bit) & 1) table[marks][next++] = static_cast<std::uint8_t>(bit);
+        }
+        while (next < 8) table[marks][next++] = 0x80;
+    }
+    return table;
+}();
+
+// The same, and eight bytes of a block at a time where all the runs ending
+// in them are one byte long, as nearly all are in data without runs: they
+// are those runs' last bytes, which one shuffle gathers to the front; all
+// eight are stored, and the next group's store starts where they end.
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) std::size_t take_blocks_avx2(
+    const std::uint8_t* window, std::size_t cursor, std::size_t end, Output& output, RunDecoder& decoder) {
+    Output o = output;
+    while (o.done < o.count && cursor + block_size <= end) {
+        const std::uint8_t* block = window + cursor;
+        const BlockBytes bytes = block_bytes(block);
+        const std::uint64_t values = run_values(bytes.high);
+        const std::uint64_t ends = values | ~bytes.high;
+        // Runs of other lengths end in a value whose first byte is not C1h.
+        const std::uint64_t long_ends = values & ~(bytes.ones << 1);
+        for (std::size_t group = 0; group < block_size && o.done < o.count; group += 8) {
+            const std::uint64_t group_ends = ends & (std::uint64_t{0xFF} << group);
+            if (group_ends == 0) continue;
+            const auto marks = static_cast<unsigned>(group_ends >> group);
+            const auto taken = static_cast<std::size_t>(__builtin_popcount(marks));
+            if ((group_ends & long_ends) != 0 || taken > o.count - o.done) {
+                take_runs(block, group_ends, values, o);
+                continue;
+            }
+            const __m128i group_bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block + group));
+            const __m128i order =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(marked_positions[marks].data()));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o.out + o.done), _mm_shuffle_epi8(group_bytes, order));
+            o.done += taken;
+            o.last = group + static_cast<std::size_t>(31 - __builtin_clz(marks));
+        }
+        keep_rest(o, decoder);
+        cursor += o.last + 1;
+    }
+    output = o;
+    return cursor;
+}
+
+#endif
+
+// The whole of take_decoded_bytes, with `TakeBlocks` for the blocks of 64 bytes.
+using TakeBlocks = std::size_t (*)(const std::uint8_t* window, std::size_t cursor, std::size_t end,
+                                   Output& output, RunDecoder& decoder);
+
+std::size_t take_decoded_bytes_with(TakeBlocks take_blocks, Program& program, std::uint8_t* out,
+                                    std::size_t count) {
+    RunDecoder& decoder = program.run_decoder;
+    Output o;
+    o.out = out;
+    o.count = count;
+    while (o.done < count) {
+        if (decoder.run_count > 0) {
+            const std::size_t taken = std::min<std::size_t>(decoder.run_count, count - o.done);
+            std::memset(out + o.done, decoder.run_byte, taken);
+            decoder.run_count = static_cast<std::uint16_t>(decoder.run_count - taken);
+            o.done += taken;
+            continue;
+        }
+
+        const std::uint8_t* window = program.read_buffer.data();
+        const std::size_t end = program.data_end;
+        std::size_t cursor = take_blocks(window, program.data_cursor, end, o, decoder);
+        // The same a byte at a time, up to where a run's two bytes no longer
+        // fit in what the last read delivered.
+        while (o.done < count && cursor + 1 < end) {
+            const unsigned first = window[cursor];
+            const unsigned run = first >= 0xC0 ? 1u : 0u;
+            const unsigned pick = 0u - run;
+            o.value = static_cast<std::uint8_t>((first & ~pick) | (window[cursor + 1] & pick));
+            const std::size_t length = (1u & ~pick) | (first & 0x3Fu & pick);
+            put_run(out + o.done, o.value, length);
+            o.done += length;
+            cursor += 1 + run;
+        }
+        keep_rest(o, decoder);
+        program.data_cursor = cursor;
+        if (cursor == read_buffer_size) {
+            refill_window(program);
+            continue;
+        }
+        if (o.done == count) break;
+
+        if (only_zeros_remain(program)) return o.done;
+        if (cursor >= end && !program.eof_flag) {
+            // The rest of a short read's window reads as zero bytes, one run
+            // each, up to the refill at the window's end.
+            const std::size_t zeros = std::min(count - o.done, read_buffer_size - cursor);
+            std::memset(out + o.done, 0, zeros);
+            o.done += zeros;
+            program.data_cursor = cursor + zeros;
+            if (program.data_cursor == read_buffer_size) refill_window(program);
+            continue;
+        }
+        // The window's last delivered byte, whose run may take its value from
+        // the next window; or the zeros after the end of the data.
+        out[o.done++] = take_decoded_byte(program);
+    }
+    return o.done;
+}
+
+}  // namespace
+
+std::size_t take_decoded_bytes(Program& program, std::uint8_t* out, std::size_t count) {
+#ifdef QUILLMAR_DECODE_AVX2
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+        __builtin_cpu_supports("popcnt")) {
+        return take_decoded_bytes_with(take_blocks_avx2, program, out, count);
+    }
+#endif
+    return take_decoded_bytes_with(take_blocks, program, out, count);
+}
+
+std::size_t take_decoded_bytes_portable(Program& program, std::uint8_t* out, std::size_t count) {
+    return take_decoded_bytes_with(take_blocks, program, out, count);
 }
 
 void skip_decoded_bytes(Program& program, std::uint64_t count) {

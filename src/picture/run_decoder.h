@@ -9,6 +9,7 @@
 // was decoded already, and nothing says where in the file a failed read left off.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "driver/program.h"
@@ -55,6 +56,34 @@ inline std::uint8_t take_decoded_byte(Program& program) {
     --decoder.run_count;
     return decoder.run_byte;
 }
+
+// Bit i set: byte i of a stretch of data that begins with a run's first byte
+// is that run's value, given `high` with bit i set where byte i is C0h or
+// above. High bytes alternate as first byte and value from where a stretch
+// of them begins; a value is taken as it is, even when it is C0h or above.
+constexpr std::uint64_t run_values(std::uint64_t high) {
+    constexpr std::uint64_t even_bits = 0x5555555555555555u;
+    const std::uint64_t after_high = high << 1;
+    // Adding the first bit of each stretch that starts on an odd bit carries
+    // through the stretch and lands just past it: the bits so carried over
+    // mark the stretches whose alternation starts on an even bit.
+    const std::uint64_t odd_stretch_starts = high & ~even_bits & ~after_high;
+    const std::uint64_t even_stretches = (odd_stretch_starts + high) << 1;
+    return (even_bits ^ even_stretches) & after_high;
+}
+
+// Room that take_decoded_bytes needs in its buffer past the bytes asked for:
+// a run is written whole, in one store of fixed size, however few of its
+// bytes are wanted.
+inline constexpr std::size_t decode_slack = 64;
+
+// Takes `count` decoded bytes into `out`, which has room for `count` +
+// `decode_slack`, as `count` calls of take_decoded_byte would; but when only
+// zero bytes remain it stops and gives how many it took.
+std::size_t take_decoded_bytes(Program& program, std::uint8_t* out, std::size_t count);
+// The same without processor-specific instructions, which take_decoded_bytes
+// falls back on where they are missing.
+std::size_t take_decoded_bytes_portable(Program& program, std::uint8_t* out, std::size_t count);
 
 // True once every decoded byte still to come is 0: the file's data are used
 // up and no run is in progress.

@@ -4,6 +4,7 @@
 #include "platform/ega_card.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace quillmar {
 
@@ -52,7 +53,7 @@ void EgaCard::out(std::uint16_t port, std::uint8_t value) {
         sequencer.index = value & 0x07;
         break;
     case sequencer_data_port:
-        if (sequencer.index == sequencer_map_mask) sequencer.map_mask = value & 0x0F;
+        write_sequencer_register(value);
         break;
     case graphics_index_port:
         graphics.index = value & 0x0F;
@@ -71,6 +72,30 @@ void EgaCard::out(std::uint16_t port, std::uint8_t value) {
     default:
         break;
     }
+}
+
+void EgaCard::out_word(std::uint16_t port, std::uint16_t value) {
+    const auto low = static_cast<std::uint8_t>(value);
+    const auto high = static_cast<std::uint8_t>(value >> 8);
+    // The pairs the program writes this way are decoded at once.
+    switch (port) {
+    case sequencer_index_port:
+        sequencer.index = low & 0x07;
+        write_sequencer_register(high);
+        break;
+    case graphics_index_port:
+        graphics.index = low & 0x0F;
+        write_graphics_register(high);
+        break;
+    default:
+        out(port, low);
+        out(static_cast<std::uint16_t>(port + 1), high);
+        break;
+    }
+}
+
+void EgaCard::write_sequencer_register(std::uint8_t value) {
+    if (sequencer.index == sequencer_map_mask) sequencer.map_mask = value & 0x0F;
 }
 
 void EgaCard::write_graphics_register(std::uint8_t value) {
@@ -157,6 +182,39 @@ void EgaCard::write_memory(std::uint16_t offset, std::uint8_t data) {
         }
         planes[p][offset] = static_cast<std::uint8_t>((value & graphics.bit_mask) |
                                                       (latch & ~graphics.bit_mask));
+    }
+}
+
+void EgaCard::read_then_write_memory(std::uint16_t offset, const std::uint8_t* data, std::size_t count) {
+    // Write mode 0 with neither rotation, logical function nor set/reset on
+    // the planes written: each byte lands as it is under the Bit Mask, which
+    // takes the other bits from the latches, and so from the byte's own old
+    // value. The picture is drawn this way, so then the run is one copy per
+    // plane written.
+    const bool plain = (graphics.mode & 0x03) == 0 && graphics.data_rotate == 0 &&
+                       (graphics.enable_set_reset & sequencer.map_mask) == 0;
+    if (!plain || offset + count > plane_size) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto at = static_cast<std::uint16_t>(offset + i);
+            (void)read_memory(at);
+            write_memory(at, data[i]);
+        }
+        return;
+    }
+    if (count == 0) return;
+    const std::size_t last = offset + count - 1;
+    for (int p = 0; p < plane_count; ++p) latches[p] = planes[p][last];
+    const std::uint8_t mask = graphics.bit_mask;
+    for (int p = 0; p < plane_count; ++p) {
+        if (((sequencer.map_mask >> p) & 1) == 0) continue;
+        std::uint8_t* at = planes[p].data() + offset;
+        if (mask == 0xFF && count > 1) {   // a single byte is stored, not copied
+            std::memcpy(at, data, count);
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            at[i] = static_cast<std::uint8_t>((data[i] & mask) | (at[i] & ~mask));
+        }
     }
 }
 

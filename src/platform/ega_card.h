@@ -76,11 +76,18 @@ struct EgaCard {
     bool in_retrace = false;  // Input Status 1 as last read
 
     void out(std::uint16_t port, std::uint8_t value);
+    // A 16-bit OUT: the low byte to `port`, then the high byte to `port` + 1,
+    // as an index and its register's value are written together.
+    void out_word(std::uint16_t port, std::uint16_t value);
     std::uint8_t in(std::uint16_t port);
 
     // CPU access to A000h:offset. A read loads all four latches.
     std::uint8_t read_memory(std::uint16_t offset);
     void write_memory(std::uint16_t offset, std::uint8_t data);
+    // For each of `count` bytes in turn, at offsets counting up from `offset`
+    // (wrapping at 64 KiB): a read that loads the latches, then a write of the
+    // byte. The planes and latches end as that loop of accesses leaves them.
+    void read_then_write_memory(std::uint16_t offset, const std::uint8_t* data, std::size_t count);
 
     // What a BIOS mode 10h set does to the card: memory cleared, registers
     // and palette at their mode defaults, the flip-flop at index.
@@ -93,6 +100,7 @@ struct EgaCard {
     std::uint8_t pixel_colour(int x, int y) const;
 
 private:
+    void write_sequencer_register(std::uint8_t value);
     void write_graphics_register(std::uint8_t value);
     void write_attribute_register(std::uint8_t value);
 };
