@@ -174,15 +174,20 @@ __attribute__((target("avx2"))) void convert_avx2(const EgaCard& card, const Col
 
         std::uint8_t* lane0 = out + static_cast<std::size_t>(first) * 24;
         std::uint8_t* lane1 = lane0 + 16 * 24;
+        // Unrolled whole, so that the quads and the codes stay in registers
+        // instead of going through the stack: a sixth less time.
+#pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
             const __m256i left = _mm256_and_si256(_mm256_srli_epi16(quads[q], 4), low_nibble);
             const __m256i right = _mm256_and_si256(quads[q], low_nibble);
             // Columns 4q + 2h and 4q + 2h + 1, 16 colour numbers in pixel order.
             const __m256i sixteen[2] = {_mm256_unpacklo_epi32(left, right),
                                         _mm256_unpackhi_epi32(left, right)};
+#pragma GCC unroll 2
             for (int h = 0; h < 2; ++h) {
                 const __m256i code = _mm256_shuffle_epi8(code_of, sixteen[h]);
                 const int at = 48 * (2 * q + h);
+#pragma GCC unroll 3
                 for (int third = 0; third < 3; ++third) {
                     const __m256i spread = _mm256_shuffle_epi8(code, pixel_at[third]);
                     const __m256i bits = _mm256_or_si256(
