@@ -56,6 +56,16 @@ TEST_F(HeadlessBinaryTest, EscLeavesTheFileAsItWas) {
     EXPECT_EQ(file_contents(picture_), original_);
 }
 
+// Without a window nothing of one is loaded, neither the window module nor
+// SDL. The dynamic loader names every library it opens (LD_DEBUG=files).
+TEST_F(HeadlessBinaryTest, LoadsNothingOfTheWindow) {
+    const Outcome outcome = run("LD_DEBUG=files QUILLMAR_KEYS='Space Esc'", picture_);
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_NE(outcome.standard_error.find("libc.so"), std::string::npos) << "the loader named no library";
+    EXPECT_EQ(outcome.standard_error.find("quillmar-window"), std::string::npos) << outcome.standard_error;
+    EXPECT_EQ(outcome.standard_error.find("SDL"), std::string::npos) << outcome.standard_error;
+}
+
 TEST_F(HeadlessBinaryTest, AddsPcxToANameWithoutADot) {
     const std::string bare = directory_.path() + "/sample";
     const Outcome outcome = run("QUILLMAR_SCREENSHOT=" + directory_.path() + "/shot.png", bare);
