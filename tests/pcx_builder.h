@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace quillmar::testing {
@@ -18,6 +19,14 @@ inline constexpr Colormap ega_colours = {{
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}}};
+
+// `size` bytes of every value, the same for the same seed.
+inline Bytes random_data(std::uint32_t seed, std::size_t size) {
+    std::mt19937 random(seed);
+    Bytes data(size);
+    for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random());
+    return data;
+}
 
 inline void put_word(Bytes& image, std::size_t offset, int value) {
     image[offset] = static_cast<std::uint8_t>(value & 0xFF);

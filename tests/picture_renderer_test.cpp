@@ -248,12 +248,7 @@ void expect_same_planes(const EgaCard& drawn, const EgaCard& reference) {
     }
 }
 
-Bytes random_data(std::uint32_t seed, std::size_t size) {
-    std::mt19937 random(seed);
-    Bytes data(size);
-    for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random());
-    return data;
-}
+using testing::random_data;
 
 Bytes literals(std::uint32_t seed, std::size_t size) {
     Bytes data = random_data(seed, size);

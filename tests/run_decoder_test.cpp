@@ -16,6 +16,7 @@
 #include "picture/run_decoder.h"
 #include "platform/memory_files.h"
 #include "platform/pc.h"
+#include "pcx_builder.h"
 
 namespace quillmar {
 namespace {
@@ -69,7 +70,7 @@ struct StreamCase {
 
 void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
 
-class DecodedStream : public testing::TestWithParam<StreamCase> {};
+class DecodedStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(DecodedStream, YieldsTheBytesTheRunsEncode) {
     const StreamCase& c = GetParam();
@@ -79,7 +80,7 @@ TEST_P(DecodedStream, YieldsTheBytesTheRunsEncode) {
 
 INSTANTIATE_TEST_SUITE_P(
     HandMade, DecodedStream,
-    testing::Values(
+    ::testing::Values(
         StreamCase{"run_of_one", {0xC1, 0x07}, {0x07}},
         StreamCase{"run_of_five_zeros", {0xC5, 0x00}, repeated(0x00, 5)},
         StreamCase{"byte_below_c0_is_itself", {0x3F}, {0x3F}},
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"run_in_progress_at_the_end", {0xFF, 0x99},
                    joined({repeated(0x99, 63), repeated(0x00, 2)})},
         StreamCase{"no_data_at_all", {}, repeated(0x00, 3)}),
-    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
 // Data bytes 0 .. 61,438 are literals 01h; the run byte C3h is the last byte
 // of the window and its value 5Ah the first of the next block.
@@ -185,7 +186,7 @@ struct SkipCase {
 
 void PrintTo(const SkipCase& c, std::ostream* out) { *out << c.name; }
 
-class Skipping : public testing::TestWithParam<SkipCase> {};
+class Skipping : public ::testing::TestWithParam<SkipCase> {};
 
 TEST_P(Skipping, LeavesTheStreamWhereTakingByteByByteDoes) {
     const SkipCase& c = GetParam();
@@ -218,7 +219,7 @@ Bytes short_tail_after_a_full_window() { return joined({repeated(0x31, data_wind
 
 INSTANTIATE_TEST_SUITE_P(
     SplitPoints, Skipping,
-    testing::Values(
+    ::testing::Values(
         SkipCase{"nothing", runs_over_two_windows(), 0},
         SkipCase{"into_a_run", runs_over_two_windows(), 1000},
         SkipCase{"across_the_refill", runs_over_two_windows(), 900'000},
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"past_the_window_after_the_tail", short_tail_after_a_full_window(), 2 * data_window_size + 7},
         SkipCase{"run_byte_last_in_the_file", {0x10, 0xC8}, 3},
         SkipCase{"more_than_there_is", {0xC5, 0x01}, 70'000}),
-    [](const testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Many bytes at a time.
@@ -275,7 +276,7 @@ struct ManyBytesPath {
     std::size_t chunk;
 };
 
-class ManyBytes : public testing::TestWithParam<std::tuple<ManyBytesCase, ManyBytesPath>> {};
+class ManyBytes : public ::testing::TestWithParam<std::tuple<ManyBytesCase, ManyBytesPath>> {};
 
 // The bytes, the decoder's state and the reads of the file after each chunk
 // are those of taking the chunk's bytes one by one; a chunk comes back short
@@ -310,18 +311,13 @@ TEST_P(ManyBytes, TakeWhatTakingByteByByteDoes) {
     }
 }
 
-Bytes random_bytes(std::uint32_t seed, std::size_t size) {
-    std::mt19937 random(seed);
-    Bytes data(size);
-    for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random());
-    return data;
-}
+using testing::random_data;
 
 // Bytes as a picture without runs is encoded: a byte of C0h or above as a
 // run of one, every tenth pair of bytes or so the same.
 Bytes noise_as_runs_of_one(std::uint32_t seed, std::size_t size) {
     Bytes data;
-    for (std::uint8_t byte : random_bytes(seed, size)) {
+    for (std::uint8_t byte : random_data(seed, size)) {
         if (byte % 10 == 0) {
             data.push_back(0xC2);
         } else if (byte >= 0xC0) {
@@ -348,7 +344,7 @@ Bytes short_runs(std::uint32_t seed, std::size_t size) {
 }
 
 const std::vector<ManyBytesCase> many_bytes_cases = {
-    {"random", random_bytes(1, 20'000), 200'000},
+    {"random", random_data(1, 20'000), 200'000},
     {"noise_over_three_windows", noise_as_runs_of_one(2, 150'000), 160'000},
     {"short_runs_over_two_windows", short_runs(3, 70'000), 300'000},
     {"runs_of_every_count", runs_over_two_windows(), 1'000'000},
@@ -363,8 +359,8 @@ const std::vector<ManyBytesCase> many_bytes_cases = {
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, ManyBytes,
-    testing::Combine(testing::ValuesIn(many_bytes_cases),
-                     testing::Values(ManyBytesPath{"fastest_here_1", take_decoded_bytes, 1},
+    ::testing::Combine(::testing::ValuesIn(many_bytes_cases),
+                     ::testing::Values(ManyBytesPath{"fastest_here_1", take_decoded_bytes, 1},
                                      ManyBytesPath{"fastest_here_7", take_decoded_bytes, 7},
                                      ManyBytesPath{"fastest_here_80", take_decoded_bytes, 80},
                                      ManyBytesPath{"fastest_here_320", take_decoded_bytes, 320},
