@@ -1,10 +1,16 @@
 // Scan-out: the four planes of the 640x350 screen through the palette into
 // RGB. It runs on the whole screen after every key, so it works on byte
-// columns through tables, never pixel by pixel, and where the processor has
-// AVX2 on 32 byte columns at once. This file is also built into the window
-// module, so it uses nothing of the card but its data.
+// columns through tables, never pixel by pixel, where the processor has
+// AVX2 on 16 byte columns at once, and in two threads, half the screen each.
+// This file is also built into the window module, so it uses nothing of the
+// card but its data.
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/screen_frame.h"
 
@@ -46,7 +52,9 @@ constexpr std::array<std::uint32_t, 256> nibble_spread = [] {
     return table;
 }();
 
-void convert_portable(const EgaCard& card, const Colours& colours, std::uint8_t* out) {
+// Each conversion takes the byte columns [begin, end) of the screen, whole
+// rows of 16, into the frame at `out`.
+void convert_portable(const EgaCard& card, const Colours& colours, std::uint8_t* out, int begin, int end) {
     // Two neighbouring pixels' RGB, indexed by their two colour numbers (left
     // one low), padded to 8 bytes so that one unaligned store writes both; the
     // next store overwrites the padding.
@@ -61,7 +69,8 @@ void convert_portable(const EgaCard& card, const Colours& colours, std::uint8_t*
     const std::uint8_t* plane1 = card.planes[1].data();
     const std::uint8_t* plane2 = card.planes[2].data();
     const std::uint8_t* plane3 = card.planes[3].data();
-    for (int column = 0; column < byte_columns; ++column) {
+    out += static_cast<std::size_t>(begin) * 24;
+    for (int column = begin; column < end; ++column) {
         const std::uint32_t eight = nibble_spread[plane0[column]] |
                                     nibble_spread[plane1[column]] << 1 |
                                     nibble_spread[plane2[column]] << 2 |
@@ -77,33 +86,45 @@ void convert_portable(const EgaCard& card, const Colours& colours, std::uint8_t*
 
 #ifdef QUILLMAR_SCAN_OUT_AVX2
 
-// 32 byte columns at a time, in three steps:
+// 16 byte columns (128 pixels) at a time, in 128-bit vectors: the Zen
+// processors we run on split 256-bit ones in two anyway, and the halves then
+// need extracting before their stores. What bounds the speed is the unit
+// that does the shuffles, the shifts and the stores, so the steps keep their
+// count down and shift by multiplying, which another unit does:
 // 1. Planar to chunky: two rounds of bit swaps between plane pairs turn the
-//    four plane bytes of a column into four bytes of two colour numbers each.
-// 2. Unpacks put 16 pixels (two columns) in order in each 128-bit half, one
-//    colour number a byte.
-// 3. A shuffle through the 16 colours gives each pixel a code of its three
-//    component levels (0-3: 00h, 55h, AAh, FFh), two bits each; a second
-//    shuffle spreads the codes to the 48 bytes of RGB of the 16 pixels, and a
-//    third turns each byte's two bits into its level.
+//    four plane bytes of a column into four bytes of two colour numbers each;
+//    unpacks then give vectors of 16 pixels in order, one colour number a
+//    byte.
+// 2. A shuffle through the 16 colours gives each pixel a code of its three
+//    component levels (0-3: 00h, 55h, AAh, FFh), red in bits 0-1, green in
+//    bits 2-3, blue in bits 4-5; a copy shifted by 4 has blue in bits 0-1.
+//    Interleaved, code and copy make sources of 8 pixels, two bytes a pixel,
+//    each enough for the 16 bytes of a third of the 48 bytes of RGB.
+// 3. Per third, a shuffle spreads the codes to the bytes, a mask keeps the
+//    byte's component, and a shuffle turns the code into its level.
 
-constexpr int avx2_columns = 32;
-static_assert(byte_columns % avx2_columns == 0);
+constexpr int vector_columns = 16;
+static_assert(byte_columns % vector_columns == 0);
 
-// Per 16-byte third of the 48 bytes of 16 pixels: which pixel each byte
-// belongs to, and which code bits give its level (red bits 0-1 and green
-// bits 2-3 in place, blue bits 4-5 after a shift right by 4).
+// The first pixel of each third's source: the thirds begin in pixels 0, 5
+// and 10 and end in pixels 5, 10 and 15; the middle source is cut from the
+// other two.
+constexpr std::array<int, 3> source_pixel = {0, 5, 8};
+
+// Per 16-byte third of the 48 bytes of 16 pixels: which source byte each
+// byte takes, and which code bits give its level.
 struct RgbThirds {
-    std::array<std::array<std::uint8_t, 16>, 3> pixel, red_green_bits, blue_bits;
+    std::array<std::array<std::uint8_t, 16>, 3> source_byte, code_bits;
 };
 constexpr RgbThirds rgb_thirds = [] {
     RgbThirds thirds{};
     for (int third = 0; third < 3; ++third) {
         for (int b = 0; b < 16; ++b) {
             const int i = third * 16 + b;
-            thirds.pixel[third][b] = static_cast<std::uint8_t>(i / 3);
-            thirds.red_green_bits[third][b] = i % 3 == 0 ? 0x03 : i % 3 == 1 ? 0x0C : 0x00;
-            thirds.blue_bits[third][b] = i % 3 == 2 ? 0x03 : 0x00;
+            const int component = i % 3;
+            thirds.source_byte[third][b] =
+                static_cast<std::uint8_t>(2 * (i / 3 - source_pixel[third]) + (component == 2 ? 1 : 0));
+            thirds.code_bits[third][b] = component == 1 ? 0x0C : 0x03;
         }
     }
     return thirds;
@@ -113,48 +134,49 @@ constexpr RgbThirds rgb_thirds = [] {
 constexpr std::array<std::uint8_t, 16> level_of = {0x00, 0x55, 0xAA, 0xFF, 0x55, 0, 0, 0,
                                                    0xAA, 0, 0, 0, 0xFF, 0, 0, 0};
 
-__attribute__((target("avx2"))) inline __m256i broadcast_16(const std::uint8_t* bytes) {
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+__attribute__((target("avx2"))) inline __m128i load_16(const std::uint8_t* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
-__attribute__((target("avx2"))) inline __m256i load_32(const std::uint8_t* bytes) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+// Shifts 16-bit words right as the high half of a product.
+template <int shift>
+__attribute__((target("avx2"))) inline __m128i shift_right(__m128i words) {
+    return _mm_mulhi_epu16(words, _mm_set1_epi16(static_cast<short>(1 << (16 - shift))));
 }
 
 // Exchanges the bits of `high` selected by `mask` with the bits of `low`
-// `shift` places above them. The 16-bit shifts carry bits across bytes only
+// `shift` places above them. The right shift carries bits across bytes only
 // into bits the mask drops.
 template <int shift>
-__attribute__((target("avx2"))) inline void swap_bits(__m256i& high, __m256i& low, __m256i mask) {
-    const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi16(low, shift), high), mask);
-    high = _mm256_xor_si256(high, t);
-    low = _mm256_xor_si256(low, _mm256_slli_epi16(t, shift));
+__attribute__((target("avx2"))) inline void swap_bits(__m128i& high, __m128i& low, __m128i mask) {
+    const __m128i t = _mm_and_si128(_mm_xor_si128(shift_right<shift>(low), high), mask);
+    high = _mm_xor_si128(high, t);
+    low = _mm_xor_si128(low, _mm_mullo_epi16(t, _mm_set1_epi16(1 << shift)));
 }
 
 __attribute__((target("avx2"))) void convert_avx2(const EgaCard& card, const Colours& colours,
-                                                  std::uint8_t* out) {
+                                                  std::uint8_t* out, int begin, int end) {
     std::array<std::uint8_t, 16> codes;
     for (int c = 0; c < 16; ++c) {
         codes[c] = static_cast<std::uint8_t>(colours[c].red / 0x55 | colours[c].green / 0x55 << 2 |
                                              colours[c].blue / 0x55 << 4);
     }
-    const __m256i code_of = broadcast_16(codes.data());
-    const __m256i level = broadcast_16(level_of.data());
-    __m256i pixel_at[3], red_green_at[3], blue_at[3];
+    const __m128i code_of = load_16(codes.data());
+    const __m128i level = load_16(level_of.data());
+    __m128i source_byte[3], code_bits[3];
     for (int third = 0; third < 3; ++third) {
-        pixel_at[third] = broadcast_16(rgb_thirds.pixel[third].data());
-        red_green_at[third] = broadcast_16(rgb_thirds.red_green_bits[third].data());
-        blue_at[third] = broadcast_16(rgb_thirds.blue_bits[third].data());
+        source_byte[third] = load_16(rgb_thirds.source_byte[third].data());
+        code_bits[third] = load_16(rgb_thirds.code_bits[third].data());
     }
-    const __m256i alternate_bits = _mm256_set1_epi8(0x55);
-    const __m256i alternate_pairs = _mm256_set1_epi8(0x33);
-    const __m256i low_nibble = _mm256_set1_epi8(0x0F);
+    const __m128i alternate_bits = _mm_set1_epi8(0x55);
+    const __m128i alternate_pairs = _mm_set1_epi8(0x33);
+    const __m128i low_nibble = _mm_set1_epi8(0x0F);
 
-    for (int first = 0; first < byte_columns; first += avx2_columns) {
-        __m256i p0 = load_32(card.planes[0].data() + first);
-        __m256i p1 = load_32(card.planes[1].data() + first);
-        __m256i p2 = load_32(card.planes[2].data() + first);
-        __m256i p3 = load_32(card.planes[3].data() + first);
+    for (int first = begin; first < end; first += vector_columns) {
+        __m128i p0 = load_16(card.planes[0].data() + first);
+        __m128i p1 = load_16(card.planes[1].data() + first);
+        __m128i p2 = load_16(card.planes[2].data() + first);
+        __m128i p3 = load_16(card.planes[3].data() + first);
         // Bit b of plane p is pixel 7 - b. After these, each nibble holds
         // planes 3..0 of one pixel: p3 has pixels 0 (high nibble) and 4 (low),
         // p2 pixels 1 and 5, p1 pixels 2 and 6, p0 pixels 3 and 7.
@@ -163,41 +185,36 @@ __attribute__((target("avx2"))) void convert_avx2(const EgaCard& card, const Col
         swap_bits<2>(p3, p1, alternate_pairs);
         swap_bits<2>(p2, p0, alternate_pairs);
 
-        // The unpacks work within each 128-bit lane: lane 0 holds columns
-        // 0-15 of the 32, lane 1 columns 16-31. quads[q]: columns 4q to 4q+3,
-        // four bytes each, high nibbles pixels 0-3, low nibbles pixels 4-7.
-        const __m256i p32_low = _mm256_unpacklo_epi8(p3, p2), p32_high = _mm256_unpackhi_epi8(p3, p2);
-        const __m256i p10_low = _mm256_unpacklo_epi8(p1, p0), p10_high = _mm256_unpackhi_epi8(p1, p0);
-        const __m256i quads[4] = {
-            _mm256_unpacklo_epi16(p32_low, p10_low), _mm256_unpackhi_epi16(p32_low, p10_low),
-            _mm256_unpacklo_epi16(p32_high, p10_high), _mm256_unpackhi_epi16(p32_high, p10_high)};
+        // quads[q]: columns 4q to 4q+3, four bytes each, high nibbles pixels
+        // 0-3, low nibbles pixels 4-7.
+        const __m128i p32_low = _mm_unpacklo_epi8(p3, p2), p32_high = _mm_unpackhi_epi8(p3, p2);
+        const __m128i p10_low = _mm_unpacklo_epi8(p1, p0), p10_high = _mm_unpackhi_epi8(p1, p0);
+        const __m128i quads[4] = {_mm_unpacklo_epi16(p32_low, p10_low), _mm_unpackhi_epi16(p32_low, p10_low),
+                                  _mm_unpacklo_epi16(p32_high, p10_high),
+                                  _mm_unpackhi_epi16(p32_high, p10_high)};
 
-        std::uint8_t* lane0 = out + static_cast<std::size_t>(first) * 24;
-        std::uint8_t* lane1 = lane0 + 16 * 24;
-        // Unrolled whole, so that the quads and the codes stay in registers
-        // instead of going through the stack: a sixth less time.
+        std::uint8_t* columns_out = out + static_cast<std::size_t>(first) * 24;
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
-            const __m256i left = _mm256_and_si256(_mm256_srli_epi16(quads[q], 4), low_nibble);
-            const __m256i right = _mm256_and_si256(quads[q], low_nibble);
+            const __m128i left = _mm_and_si128(shift_right<4>(quads[q]), low_nibble);
+            const __m128i right = _mm_and_si128(quads[q], low_nibble);
             // Columns 4q + 2h and 4q + 2h + 1, 16 colour numbers in pixel order.
-            const __m256i sixteen[2] = {_mm256_unpacklo_epi32(left, right),
-                                        _mm256_unpackhi_epi32(left, right)};
+            const __m128i sixteen[2] = {_mm_unpacklo_epi32(left, right), _mm_unpackhi_epi32(left, right)};
 #pragma GCC unroll 2
             for (int h = 0; h < 2; ++h) {
-                const __m256i code = _mm256_shuffle_epi8(code_of, sixteen[h]);
-                const int at = 48 * (2 * q + h);
+                const __m128i code = _mm_shuffle_epi8(code_of, sixteen[h]);
+                // Bits 4-7 of the copy are the next pixel's: the masks drop them.
+                const __m128i blue = shift_right<4>(code);
+                const __m128i low = _mm_unpacklo_epi8(code, blue);
+                const __m128i high = _mm_unpackhi_epi8(code, blue);
+                const __m128i sources[3] = {low, _mm_alignr_epi8(high, low, 10), high};
+                std::uint8_t* at = columns_out + 48 * (2 * q + h);
 #pragma GCC unroll 3
                 for (int third = 0; third < 3; ++third) {
-                    const __m256i spread = _mm256_shuffle_epi8(code, pixel_at[third]);
-                    const __m256i bits = _mm256_or_si256(
-                        _mm256_and_si256(spread, red_green_at[third]),
-                        _mm256_and_si256(_mm256_srli_epi16(spread, 4), blue_at[third]));
-                    const __m256i rgb = _mm256_shuffle_epi8(level, bits);
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(lane0 + at + 16 * third),
-                                     _mm256_castsi256_si128(rgb));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(lane1 + at + 16 * third),
-                                     _mm256_extracti128_si256(rgb, 1));
+                    const __m128i codes = _mm_and_si128(_mm_shuffle_epi8(sources[third], source_byte[third]),
+                                                        code_bits[third]);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * third),
+                                     _mm_shuffle_epi8(level, codes));
                 }
             }
         }
@@ -206,25 +223,113 @@ __attribute__((target("avx2"))) void convert_avx2(const EgaCard& card, const Col
 
 #endif
 
+using Convert = void (*)(const EgaCard&, const Colours&, std::uint8_t*, int, int);
+
+// The lower half of the screen goes to a second thread while the caller
+// converts the upper half: a frame then takes half the time. Whichever of the
+// two comes to the lower half first converts it, so a worker that has not yet
+// woken (it sleeps when no frame came for a while) costs nothing but the
+// wake-up call, and where no thread can be had the caller converts both.
+// One frame at a time, whoever calls: scan_out returns only when both halves
+// are in the frame.
+class LowerHalf {
+public:
+    LowerHalf() {
+        try {
+            thread_ = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    LowerHalf(const LowerHalf&) = delete;
+    LowerHalf& operator=(const LowerHalf&) = delete;
+    ~LowerHalf() {
+        stopping_.store(true, std::memory_order_relaxed);
+        posted_.fetch_add(1, std::memory_order_release);
+        posted_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void convert(Convert convert, const EgaCard& card, const Colours& colours, std::uint8_t* out) {
+        const std::lock_guard<std::mutex> one_frame_at_a_time(caller_);
+        job_ = {convert, &card, &colours, out};
+        const unsigned job = posted_.load(std::memory_order_relaxed) + 1;
+        posted_.store(job, std::memory_order_release);
+        posted_.notify_one();
+        convert(card, colours, out, 0, half);
+        unsigned before = job - 1;
+        if (taken_.compare_exchange_strong(before, job, std::memory_order_acq_rel)) {
+            convert(card, colours, out, half, byte_columns);
+        } else {
+            while (done_.load(std::memory_order_acquire) != job) pause();
+        }
+    }
+
+private:
+    static constexpr int half = byte_columns / 2;
+    static_assert(half % 16 == 0, "the vector conversion takes 16 columns at a time");
+
+    struct Job {
+        Convert convert;
+        const EgaCard* card;
+        const Colours* colours;
+        std::uint8_t* out;
+    };
+
+    static void pause() {
+#ifdef QUILLMAR_SCAN_OUT_AVX2
+        _mm_pause();
+#endif
+    }
+
+    // Keys come in bursts (a held key repeats): between two frames of a
+    // burst the worker stays awake, after a millisecond without one it sleeps.
+    void work() {
+        unsigned seen = 0;
+        for (;;) {
+            const auto since = std::chrono::steady_clock::now();
+            unsigned job;
+            for (int spins = 0; (job = posted_.load(std::memory_order_acquire)) == seen; ++spins) {
+                if (spins % 64 != 0 || std::chrono::steady_clock::now() - since < std::chrono::milliseconds(1)) {
+                    pause();
+                } else {
+                    posted_.wait(seen, std::memory_order_acquire);
+                }
+            }
+            if (stopping_.load(std::memory_order_relaxed)) return;
+            seen = job;
+            unsigned before = job - 1;
+            if (taken_.compare_exchange_strong(before, job, std::memory_order_acq_rel)) {
+                job_.convert(*job_.card, *job_.colours, job_.out, half, byte_columns);
+                done_.store(job, std::memory_order_release);
+            }
+        }
+    }
+
+    std::mutex caller_;
+    Job job_{};
+    std::atomic<unsigned> posted_{0}, taken_{0}, done_{0};
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
 }  // namespace
 
 void scan_out(const EgaCard& card, ScreenFrame& frame) {
     Colours colours;
     if (!prepare(card, frame, colours)) return;
     auto* out = reinterpret_cast<std::uint8_t*>(frame.pixels.data());
+    Convert convert = convert_portable;
 #ifdef QUILLMAR_SCAN_OUT_AVX2
-    if (__builtin_cpu_supports("avx2")) {
-        convert_avx2(card, colours, out);
-        return;
-    }
+    if (__builtin_cpu_supports("avx2")) convert = convert_avx2;
 #endif
-    convert_portable(card, colours, out);
+    static LowerHalf lower_half;
+    lower_half.convert(convert, card, colours, out);
 }
 
 void scan_out_portable(const EgaCard& card, ScreenFrame& frame) {
     Colours colours;
     if (prepare(card, frame, colours)) {
-        convert_portable(card, colours, reinterpret_cast<std::uint8_t*>(frame.pixels.data()));
+        convert_portable(card, colours, reinterpret_cast<std::uint8_t*>(frame.pixels.data()), 0, byte_columns);
     }
 }
 
