@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/program.h"
@@ -179,19 +180,81 @@ TEST(WriteBackPalette, EditsLandInTheColormapAndNowhereElse) {
     EXPECT_EQ(Bytes(saved.begin() + 28, saved.begin() + 61), Bytes(original.begin() + 28, original.begin() + 61));
 }
 
-TEST(WriteBackPalette, OldLevelsAreSavedAtTheFourLevelsAndReloadTheSame) {
-    const Bytes original = picture_file(ega_colours_old_levels, 128);
+// Colour bytes as real pictures hold them: shades between the EGA's levels.
+constexpr Colormap odd_shades = {{{0x00, 0x00, 0x00}, {0x3F, 0x41, 0x7E}, {0x80, 0xBF, 0xC0}, {0xE6, 0xE3, 0xE3},
+                                  {0x12, 0x34, 0x56}, {0x78, 0x9A, 0xBC}, {0xDE, 0xF0, 0x01}, {0x23, 0x45, 0x67},
+                                  {0x89, 0xAB, 0xCD}, {0xEF, 0x40, 0x7F}, {0xFE, 0x81, 0x3E}, {0x55, 0xAA, 0xFF},
+                                  {0xC1, 0x9F, 0x60}, {0x0F, 0xF0, 0x5A}, {0xA5, 0x69, 0x96}, {0xFF, 0xFF, 0xFE}}};
+
+// One Space: the register's bit flipped in `palette_table`.
+struct BitFlip {
+    std::size_t register_index;
+    PaletteValue bit;
+};
+
+struct LosslessSaveCase {
+    std::string name;
+    Colormap colormap;
+    std::vector<BitFlip> flips;
+    std::vector<std::pair<std::size_t, std::uint8_t>> changed;   // file offset, new byte; nothing else changes
+};
+
+void PrintTo(const LosslessSaveCase& c, std::ostream* out) { *out << c.name; }
+
+class LosslessSave : public ::testing::TestWithParam<LosslessSaveCase> {};
+
+TEST_P(LosslessSave, ChangesOnlyTheBytesOfEditedLevels) {
+    const LosslessSaveCase& c = GetParam();
+    const Bytes original = picture_file(c.colormap, 5000);
     auto machine = std::make_unique<Machine>(original);
     load_palette(machine->program);
+    for (const BitFlip& flip : c.flips) machine->program.palette_table[flip.register_index] ^= flip.bit;
 
     EXPECT_FALSE(write_back_palette(machine->program));
 
-    const Bytes& saved = machine->files.image();
-    expect_same_outside_colormap(original, saved);
-    EXPECT_EQ(saved, picture_file(ega_colours, 128)) << "a header-only file keeps its 128 bytes";
-    auto reloaded = std::make_unique<Machine>(saved);
+    Bytes expected = original;
+    for (const auto& [offset, byte] : c.changed) expected[offset] = byte;
+    EXPECT_EQ(machine->files.image(), expected);
+    EXPECT_EQ(machine->files.writes(), 1) << "the 48 bytes go in one write, edited or not";
+    EXPECT_EQ(machine->files.commits(), 1);
+}
+
+// Bits 5..0 are r g b R G B: the red byte of an entry holds r (40h) and R
+// (80h), and so on. Register 3 of odd_shades is E6h E3h E3h, every component
+// at level 3 (FFh); register 1 is 3Fh 41h 7Eh, levels 0, 1, 1.
+INSTANTIATE_TEST_SUITE_P(
+    Edits, LosslessSave,
+    ::testing::Values(
+        LosslessSaveCase{"no_edit_odd_shades", odd_shades, {}, {}},
+        LosslessSaveCase{"no_edit_old_levels", ega_colours_old_levels, {}, {}},
+        LosslessSaveCase{"no_edit_four_levels", ega_colours, {}, {}},
+        LosslessSaveCase{"edit_undone", odd_shades, {{3, 0x04}, {3, 0x04}}, {}},
+        LosslessSaveCase{"red_high_bit", odd_shades, {{3, 0x04}}, {{16 + 9, 0x55}}},
+        LosslessSaveCase{"green_high_bit", odd_shades, {{3, 0x02}}, {{16 + 10, 0x55}}},
+        LosslessSaveCase{"blue_high_bit", odd_shades, {{3, 0x01}}, {{16 + 11, 0x55}}},
+        LosslessSaveCase{"red_low_bit", odd_shades, {{3, 0x20}}, {{16 + 9, 0xAA}}},
+        LosslessSaveCase{"green_low_bit", odd_shades, {{3, 0x10}}, {{16 + 10, 0xAA}}},
+        LosslessSaveCase{"blue_low_bit", odd_shades, {{3, 0x08}}, {{16 + 11, 0xAA}}},
+        LosslessSaveCase{"level_0_raised", odd_shades, {{1, 0x20}}, {{16 + 3, 0x55}}},
+        LosslessSaveCase{"both_bits_of_one_component", odd_shades, {{1, 0x10}, {1, 0x02}}, {{16 + 4, 0xAA}}},
+        LosslessSaveCase{"old_level_edited", ega_colours_old_levels, {{15, 0x01}}, {{16 + 47, 0x55}}},
+        LosslessSaveCase{"two_registers", odd_shades, {{0, 0x3F}, {15, 0x08}},
+                         {{16, 0xFF}, {17, 0xFF}, {18, 0xFF}, {16 + 47, 0xAA}}}),
+    [](const ::testing::TestParamInfo<LosslessSaveCase>& info) { return info.param.name; });
+
+TEST(WriteBackPalette, SavedEditsReloadAsEdited) {
+    auto machine = std::make_unique<Machine>(picture_file(odd_shades, 128));
+    load_palette(machine->program);
+    machine->program.palette_table[5] ^= 0x2A;
+    machine->program.palette_table[9] ^= 0x15;
+    const PaletteTable edited = machine->program.palette_table;
+
+    EXPECT_FALSE(write_back_palette(machine->program));
+
+    EXPECT_EQ(machine->files.image().size(), 128u) << "a header-only file keeps its 128 bytes";
+    auto reloaded = std::make_unique<Machine>(machine->files.image());
     load_palette(reloaded->program);
-    EXPECT_EQ(reloaded->program.palette_table, ega_values);
+    EXPECT_EQ(reloaded->program.palette_table, edited);
 }
 
 struct SaveFaultCase {

@@ -22,8 +22,11 @@ using testing::RecordingFrontEnd;
 // The smallest file the program takes: a header, no picture data.
 std::vector<std::uint8_t> header_only_picture() {
     std::vector<std::uint8_t> image(128, 0);
-    image[0] = 0x0A;
-    image[66] = 1;   // BytesPerLine
+    image[0] = 0x0A;   // ZSoft
+    image[2] = 1;      // run-length encoded
+    image[3] = 1;      // bits per pixel
+    image[65] = 4;     // planes
+    image[66] = 1;     // BytesPerLine
     return image;
 }
 

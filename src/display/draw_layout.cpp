@@ -3,23 +3,29 @@
 #include <algorithm>
 
 #include "picture/picture_header.h"
+#include "platform/ega_card.h"
 
 namespace quillmar {
 
 DrawLayout compute_draw_layout(const PictureHeader& header) {
     const std::int32_t x_min = header.Xmin();
     const std::int32_t x_max = header.Xmax();
-    const std::int32_t bytes_per_line = header.BytesPerLine();
+    const std::int32_t file_bytes_per_line = header.BytesPerLine();
     const std::int32_t last_row = std::min<std::int32_t>(header.Ymax(), screen_last_row);
 
     DrawLayout layout;
+    layout.pixels = pixel_layout(header);
     layout.first_row = header.Ymin();
     layout.first_column = x_min >> 3;
     layout.last_column = x_max >> 3;
     layout.left_mask = static_cast<std::uint8_t>(0xFF >> (x_min & 7));
     layout.right_mask = static_cast<std::uint8_t>(0xFF << (7 - (x_max & 7)));
-    if (x_min > x_max || bytes_per_line < 1 || layout.first_row > last_row) return layout;
+    if (x_min > x_max || file_bytes_per_line < 1 || layout.first_row > last_row) return layout;
 
+    const bool packed = layout.pixels == PixelLayout::packed;
+    // Eight pixels a plane byte, two a packed byte.
+    const std::int32_t bytes_per_line = packed ? (file_bytes_per_line + 3) / 4 : file_bytes_per_line;
+    layout.row_bytes = packed ? file_bytes_per_line : plane_count * file_bytes_per_line;
     layout.row_count = last_row - layout.first_row + 1;
     const std::int32_t plotted =
         std::min(layout.last_column - layout.first_column, bytes_per_line - 1) + 1;

@@ -3,9 +3,16 @@
 // goes to byte column first_column + j, unshifted, and the edge masks hide the
 // pixels outside Xmin..Xmax. Every quantity is a full-width integer, so no
 // header value makes a column or a count wrap around.
+//
+// A packed picture (one plane of four bits) is placed exactly as the same
+// picture stored in four planes: its line of BytesPerLine bytes holds
+// 2 x BytesPerLine pixels, which make four plane-lines of (BytesPerLine + 3)
+// / 4 bytes, and the layout is that of those plane-lines.
 #pragma once
 
 #include <cstdint>
+
+#include "picture/picture_format.h"
 
 namespace quillmar {
 
@@ -16,6 +23,8 @@ inline constexpr std::int32_t screen_last_column = 79;   // byte columns of 8 pi
 inline constexpr std::int32_t bytes_per_row = 80;
 
 struct DrawLayout {
+    PixelLayout pixels = PixelLayout::planes;
+    std::int32_t row_bytes = 0;      // decoded bytes a row of the file takes
     std::int32_t first_row = 0;      // Ymin
     std::int32_t row_count = 0;      // rows Ymin .. min(Ymax, 349), or 0 (see below)
     std::int32_t first_column = 0;   // Xmin >> 3, rounding down

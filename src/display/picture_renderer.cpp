@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "display/draw_layout.h"
+#include "display/packed_pixels.h"
 #include "driver/program.h"
 #include "picture/picture_header.h"
 #include "picture/run_decoder.h"
@@ -13,18 +14,14 @@ namespace quillmar {
 
 namespace {
 
-bool on_screen(std::int32_t row, std::int32_t column) {
-    return row >= 0 && row <= screen_last_row && column >= 0 && column <= screen_last_column;
-}
-
 // Rows whose four plane-lines take at most this many bytes each (every
 // picture up to 1,024 pixels wide) are decoded in one go, the bytes off the
 // screen with them; longer plane-lines are decoded one at a time and their
 // bytes off the screen skipped.
 constexpr std::int32_t row_decoded_line_bytes = 128;
 
-// Which bytes of a plane-line of two bytes or more fall on the screen: bytes
-// j = first .. end - 1 go to columns 0 to 79.
+// Which bytes of a plane-line fall on the screen: bytes j = first .. end - 1
+// go to columns 0 to 79.
 struct ShownBytes {
     std::int32_t plotted = 0;   // left, middle and right bytes
     std::int32_t first = 0;
@@ -58,9 +55,9 @@ private:
 
 // Writes the bytes of the current plane-line that are on the screen, given
 // `bytes` with bytes[j] its byte j, in three stretches each under its mask:
-// the left edge byte, the middle ones, the right edge byte. Only bytes j up
-// to first + `decoded` - 1 were decoded; the rest are zeros, which onto
-// colour 0 change nothing.
+// the left edge byte, the middle ones, the right edge byte; a plane-line of
+// one byte is both edges at once. Only bytes j up to first + `decoded` - 1
+// were decoded; the rest are zeros, which onto colour 0 change nothing.
 void write_plane_line(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown,
                       const std::uint8_t* bytes, std::int32_t decoded) {
     const DrawLayout& layout = program.draw_layout;
@@ -74,6 +71,11 @@ void write_plane_line(Program& program, BitMaskRegister& bit_mask, std::int32_t 
                                 static_cast<std::uint16_t>(row * bytes_per_row + layout.first_column + from),
                                 bytes + from, static_cast<std::size_t>(to - from));
     };
+    if (shown.plotted == 1) {
+        bit_mask.set(video, layout.left_mask & layout.right_mask);
+        write_bytes(0, 1);
+        return;
+    }
     // A stretch is written once the mask changes, so that stretches under
     // the same mask (both edges of a picture whose edges fall on byte
     // boundaries) go in one write.
@@ -90,41 +92,72 @@ void write_plane_line(Program& program, BitMaskRegister& bit_mask, std::int32_t 
     write_bytes(pending, shown.plotted);
 }
 
-// A row of plane-lines of two bytes or more, all four decoded in one go.
-void draw_row_at_once(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown) {
+// Writes the four plane-lines of a row, plane p's byte j at
+// bytes[p x stride + j]; `decoded[p]` as for write_plane_line.
+void write_row(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown,
+               const std::uint8_t* bytes, std::int32_t stride, const std::int32_t (&decoded)[plane_count]) {
     DrawLayout& layout = program.draw_layout;
-    const std::int32_t line_bytes = shown.plotted + layout.pad_count;
-    std::array<std::uint8_t, plane_count * row_decoded_line_bytes + decode_slack> bytes;
-    // Fewer come back only when the rest are zeros.
-    const auto decoded = static_cast<std::int32_t>(
-        take_decoded_bytes(program, bytes.data(), static_cast<std::size_t>(plane_count * line_bytes)));
     for (std::uint8_t plane = 0; plane < plane_count; ++plane) {
         layout.current_plane = plane;
-        const std::int32_t start = plane * line_bytes;
-        write_plane_line(program, bit_mask, row, shown, bytes.data() + start, decoded - start - shown.first);
+        write_plane_line(program, bit_mask, row, shown, bytes + plane * stride, decoded[plane]);
     }
 }
 
-// A plane-line of two bytes or more, its bytes off the screen skipped.
-void draw_plane_line(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown) {
+// The plane bytes, from the first on the screen, that `count` packed bytes
+// taken from the first on the screen fill.
+std::int32_t unpacked(std::size_t count) { return static_cast<std::int32_t>(plane_bytes_of_packed(count)); }
+
+// A whole row decoded in one go, the bytes off the screen with it.
+void draw_row_at_once(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown) {
     const DrawLayout& layout = program.draw_layout;
-    if (shown.first > 0) skip_decoded_bytes(program, static_cast<std::uint64_t>(shown.first));
-    std::array<std::uint8_t, screen_last_column + 1 + decode_slack> line;
-    const auto decoded = static_cast<std::int32_t>(
-        take_decoded_bytes(program, line.data(), static_cast<std::size_t>(shown.end - shown.first)));
-    skip_decoded_bytes(program, static_cast<std::uint64_t>(shown.plotted - shown.end + layout.pad_count));
-    write_plane_line(program, bit_mask, row, shown, line.data() - shown.first, decoded);
+    const std::int32_t line_bytes = shown.plotted + layout.pad_count;
+    std::array<std::uint8_t, plane_count * row_decoded_line_bytes + decode_slack> bytes;
+    std::int32_t decoded[plane_count];
+    // Fewer come back only when the rest are zeros.
+    if (layout.pixels == PixelLayout::packed) {
+        std::array<std::uint8_t, plane_count * row_decoded_line_bytes + decode_slack> packed;
+        const std::size_t taken =
+            take_decoded_bytes(program, packed.data(), static_cast<std::size_t>(layout.row_bytes));
+        packed_to_planes(packed.data(), taken, bytes.data(), static_cast<std::size_t>(line_bytes));
+        for (std::int32_t& plane_decoded : decoded) plane_decoded = unpacked(taken) - shown.first;
+    } else {
+        const auto taken = static_cast<std::int32_t>(
+            take_decoded_bytes(program, bytes.data(), static_cast<std::size_t>(layout.row_bytes)));
+        for (int plane = 0; plane < plane_count; ++plane) decoded[plane] = taken - plane * line_bytes - shown.first;
+    }
+    write_row(program, bit_mask, row, shown, bytes.data(), line_bytes, decoded);
+}
+
+// A row of long lines, its bytes off the screen skipped: in the planes
+// layout plane-line by plane-line; in the packed one the packed bytes of the
+// plane bytes on the screen, four to a plane byte.
+void draw_row_in_parts(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown) {
+    const DrawLayout& layout = program.draw_layout;
+    constexpr std::int32_t screen_bytes = screen_last_column + 1;
+    std::array<std::uint8_t, plane_count * screen_bytes + decode_slack> bytes;
+    std::int32_t decoded[plane_count];
+    if (layout.pixels == PixelLayout::packed) {
+        const std::int32_t first = std::min(4 * shown.first, layout.row_bytes);
+        const std::int32_t end = std::min(4 * shown.end, layout.row_bytes);
+        std::array<std::uint8_t, plane_count * screen_bytes + decode_slack> packed;
+        skip_decoded_bytes(program, static_cast<std::uint64_t>(first));
+        const std::size_t taken = take_decoded_bytes(program, packed.data(), static_cast<std::size_t>(end - first));
+        skip_decoded_bytes(program, static_cast<std::uint64_t>(layout.row_bytes - end));
+        packed_to_planes(packed.data(), taken, bytes.data(), screen_bytes);
+        for (std::int32_t& plane_decoded : decoded) plane_decoded = unpacked(taken);
+    } else {
+        for (int plane = 0; plane < plane_count; ++plane) {
+            skip_decoded_bytes(program, static_cast<std::uint64_t>(shown.first));
+            decoded[plane] = static_cast<std::int32_t>(take_decoded_bytes(
+                program, bytes.data() + plane * screen_bytes, static_cast<std::size_t>(shown.end - shown.first)));
+            skip_decoded_bytes(program,
+                               static_cast<std::uint64_t>(shown.plotted - shown.end + layout.pad_count));
+        }
+    }
+    write_row(program, bit_mask, row, shown, bytes.data() - shown.first, screen_bytes, decoded);
 }
 
 }  // namespace
-
-void plot_byte(Program& program, std::int32_t row, std::int32_t column) {
-    const std::uint8_t byte = take_decoded_byte(program);
-    if (on_screen(row, column)) {
-        program.video.write_plane_byte(program.draw_layout.current_plane,
-                                       static_cast<std::uint16_t>(row * bytes_per_row + column), byte);
-    }
-}
 
 void draw_picture(Program& program) {
     DrawLayout& layout = program.draw_layout;
@@ -134,17 +167,14 @@ void draw_picture(Program& program) {
     std::int32_t rows_left = layout.row_count;
     if (row < 0 && rows_left > 0) {
         const std::int32_t hidden = std::min(rows_left, -row);
-        const std::uint64_t line_bytes =
-            static_cast<std::uint64_t>(layout.middle_count + 2 + layout.pad_count);
-        skip_decoded_bytes(program, static_cast<std::uint64_t>(hidden) * plane_count * line_bytes);
+        skip_decoded_bytes(program, static_cast<std::uint64_t>(hidden) * static_cast<std::uint64_t>(layout.row_bytes));
         row += hidden;
         rows_left -= hidden;
     }
 
     const ShownBytes shown = shown_bytes(layout);
     BitMaskRegister bit_mask;
-    const bool whole_rows =
-        layout.middle_count >= 0 && shown.plotted + layout.pad_count <= row_decoded_line_bytes;
+    const bool whole_rows = shown.plotted + layout.pad_count <= row_decoded_line_bytes;
     // Every plane byte is written at most once in a drawing (rows go down,
     // each plane-line has columns of its own) onto a screen that starts at
     // colour 0, so once only zero bytes are left the rest of the drawing
@@ -152,18 +182,8 @@ void draw_picture(Program& program) {
     for (; rows_left > 0 && !only_zeros_remain(program); ++row, --rows_left) {
         if (whole_rows) {
             draw_row_at_once(program, bit_mask, row, shown);
-            continue;
-        }
-        for (std::uint8_t plane = 0; plane < plane_count && !only_zeros_remain(program); ++plane) {
-            layout.current_plane = plane;
-            if (layout.middle_count < 0) {
-                // A single byte under both edge masks.
-                bit_mask.set(program.video, layout.left_mask & layout.right_mask);
-                plot_byte(program, row, layout.first_column);
-                skip_decoded_bytes(program, static_cast<std::uint64_t>(layout.pad_count));
-            } else {
-                draw_plane_line(program, bit_mask, row, shown);
-            }
+        } else {
+            draw_row_in_parts(program, bit_mask, row, shown);
         }
     }
 }

@@ -1,9 +1,11 @@
-// Draws the decoded picture into the four planes of the mode 10h screen, one
-// decoded byte (eight pixels of one plane) at a time. Columns and rows off the
-// screen are decoded and dropped; rows below the screen are not decoded.
+// Draws the decoded picture into the four planes of the mode 10h screen.
+// Each decoded plane byte is eight pixels of one plane, written unshifted at
+// its byte column under the edge masks; a packed picture's bytes are turned
+// into plane bytes first. A row whose lines fit the row buffer is decoded in
+// one go and its bytes written a stretch at a time; a longer row has its
+// bytes off the screen skipped a run at a time. Rows below the screen are not
+// decoded, and the drawing ends once only zeros are left to decode.
 #pragma once
-
-#include <cstdint>
 
 namespace quillmar {
 
@@ -13,9 +15,5 @@ struct Program;
 // the first data byte. The screen must hold colour 0, as the mode switch
 // leaves it.
 void draw_picture(Program& program);
-
-// Takes the next decoded byte and writes it into `current_plane` at (row,
-// column) under the bit mask last set, if that cell is on the screen.
-void plot_byte(Program& program, std::int32_t row, std::int32_t column);
 
 }  // namespace quillmar

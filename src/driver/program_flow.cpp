@@ -11,6 +11,8 @@
 #include "editor/editor_loop.h"
 #include "editor/palette_grid.h"
 #include "picture/palette.h"
+#include "picture/picture_format.h"
+#include "picture/picture_header.h"
 
 namespace quillmar {
 
@@ -70,6 +72,15 @@ int show_and_edit(Program& program, ErrorLine& error) {
         return exit_failure;
     }
     program.data_end = first_read.count;
+
+    // Anything but a 16-colour picture is refused before the palette is
+    // loaded, so that Enter can never write a colour map into it.
+    const PictureFormat format = identify_picture(PictureHeader(program.read_buffer));
+    if (!format.editable()) {
+        error.set("cannot open", name, format.refusal.data());
+        (void)program.dos.close_file(program.file_handle);
+        return exit_failure;
+    }
 
     load_palette(program);
     draw_picture(program);

@@ -18,9 +18,10 @@ Fault write_back_palette(Program& program) {
     std::uint8_t* colormap = program.read_buffer.data() + colormap_offset;
     for (std::size_t i = 0; i < colormap_entries; ++i) {
         const ColormapEntry entry = palette_to_colormap(program.palette_table[i]);
-        colormap[3 * i] = entry.red;
-        colormap[3 * i + 1] = entry.green;
-        colormap[3 * i + 2] = entry.blue;
+        std::uint8_t* bytes = colormap + 3 * i;
+        bytes[0] = saved_component(bytes[0], entry.red);
+        bytes[1] = saved_component(bytes[1], entry.green);
+        bytes[2] = saved_component(bytes[2], entry.blue);
     }
 
     DosServices& dos = program.dos;

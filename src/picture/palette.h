@@ -39,13 +39,21 @@ constexpr ColormapEntry palette_to_colormap(PaletteValue value) {
     return {level(5, 2), level(4, 1), level(3, 0)};
 }
 
+// The byte saved for one component: the file's own byte while its level
+// (its top two bits) is the one edited, so that colours nobody touched keep
+// their exact shade for every other reader; else the edited level's byte.
+constexpr std::uint8_t saved_component(std::uint8_t in_file, std::uint8_t edited) {
+    return (in_file & 0xC0) == (edited & 0xC0) ? in_file : edited;
+}
+
 // Fills `palette_table` from the header's Colormap, programming each
 // register as soon as its entry is converted.
 void load_palette(Program& program);
 
-// Writes `palette_table` into the Colormap of the header in memory and then
-// into bytes 16 to 63 of the file, and brings them to the disk. Gives the
-// first fault; a write that lands only part of the 48 bytes is one.
+// Writes `palette_table` into the Colormap of the header in memory, each
+// byte as saved_component makes it, then into bytes 16 to 63 of the file in
+// one write, and brings them to the disk. Gives the first fault; a write that
+// lands only part of the 48 bytes is one.
 Fault write_back_palette(Program& program);
 
 }  // namespace quillmar
