@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "display/draw_layout.h"
+#include "display/packed_pixels.h"
 #include "display/picture_renderer.h"
 #include "driver/program.h"
 #include "picture/picture_header.h"
@@ -37,12 +38,13 @@ struct Extent {
 
 using testing::put_word;
 
-Bytes picture_file(const Extent& extent, const Bytes& data) {
+Bytes picture_file(const Extent& extent, const Bytes& data, PixelLayout pixels = PixelLayout::planes) {
     Bytes image(header_size, 0);
+    const bool packed = pixels == PixelLayout::packed;
     image[0] = 0x0A;
     image[2] = 1;
-    image[3] = 1;
-    image[65] = 4;
+    image[3] = packed ? 4 : 1;
+    image[65] = packed ? 1 : 4;
     put_word(image, 4, extent.Xmin);
     put_word(image, 6, extent.Ymin);
     put_word(image, 8, extent.Xmax);
@@ -409,6 +411,133 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"all_ffh_full_screen", {0, 0, 639, 349, 80}, all_ffh, 350, 15, true},
         HostileCase{"c0_runs_5000", {0, 0, 639, 349, 80}, empty_runs(5000), 0, 0, true}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Packed pictures: one plane of four bits, shown as the same picture stored
+// in four planes.
+
+struct UnpackCase {
+    std::string name;
+    Bytes packed;
+    std::array<std::uint8_t, 4> planes;   // byte 0 of planes 0 to 3
+};
+
+void PrintTo(const UnpackCase& c, std::ostream* out) { *out << c.name; }
+
+class PackedToPlanes : public ::testing::TestWithParam<UnpackCase> {};
+
+TEST_P(PackedToPlanes, GivesBitPOfEightPixelsToPlaneP) {
+    const UnpackCase& c = GetParam();
+    std::array<std::uint8_t, 4 * 3> planes{};
+    planes.fill(0xEE);
+    packed_to_planes(c.packed.data(), c.packed.size(), planes.data(), 3);
+    for (std::size_t plane = 0; plane < 4; ++plane) {
+        EXPECT_EQ(planes[3 * plane], c.planes[plane]) << "plane " << plane;
+        EXPECT_EQ(planes[3 * plane + 1], 0xEE) << "plane " << plane << " has one byte";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, PackedToPlanes,
+    ::testing::Values(
+        // Pixels of colours 0 to 7, then 8 to 15, left to right.
+        UnpackCase{"colours_0_to_7", {0x01, 0x23, 0x45, 0x67}, {0x55, 0x33, 0x0F, 0x00}},
+        UnpackCase{"colours_8_to_15", {0x89, 0xAB, 0xCD, 0xEF}, {0x55, 0x33, 0x0F, 0xFF}},
+        UnpackCase{"high_nibble_is_the_left_pixel", {0xF0, 0x00, 0x00, 0x00}, {0x80, 0x80, 0x80, 0x80}},
+        UnpackCase{"one_byte_left", {0x9F}, {0xC0, 0x40, 0x40, 0xC0}},
+        UnpackCase{"three_bytes_left", {0x11, 0x22, 0x44}, {0xC0, 0x30, 0x0C, 0x00}}),
+    [](const ::testing::TestParamInfo<UnpackCase>& info) { return info.param.name; });
+
+// Runs of up to 63 over a whole stream of decoded bytes, so that they cross
+// plane-lines and rows as the encoders that do so write them.
+Bytes encode_stream(const Bytes& decoded) {
+    Bytes out;
+    encode_plane_line(decoded, out);
+    return out;
+}
+
+// Stretches of equal bytes of random length and value, up to 90 long.
+Bytes stretches(std::uint32_t seed, std::size_t size) {
+    std::mt19937 random(seed);
+    Bytes data;
+    while (data.size() < size) {
+        const std::size_t length = 1 + random() % 90;
+        data.insert(data.end(), std::min(length, size - data.size()), static_cast<std::uint8_t>(random()));
+    }
+    return data;
+}
+
+// The four plane-lines of one packed line: pixel k, the high nibble of byte
+// k / 2 when k is even, goes to bit 7 - k % 8 of byte k / 8 of every plane.
+Bytes planes_of_packed_line(const std::uint8_t* packed, int bytes_per_line) {
+    const int plane_bytes = (bytes_per_line + 3) / 4;
+    Bytes planes(static_cast<std::size_t>(4 * plane_bytes), 0);
+    for (int k = 0; k < 2 * bytes_per_line; ++k) {
+        const int colour = k % 2 == 0 ? packed[k / 2] >> 4 : packed[k / 2] & 0x0F;
+        for (int plane = 0; plane < 4; ++plane) {
+            if ((colour >> plane) & 1) planes[plane * plane_bytes + k / 8] |= static_cast<std::uint8_t>(0x80 >> (k % 8));
+        }
+    }
+    return planes;
+}
+
+struct PackedCase {
+    std::string name;
+    Extent extent;             // BytesPerLine of the packed file
+    bool with_runs = false;    // long stretches of equal bytes rather than noise
+    std::size_t stored = SIZE_MAX;   // decoded bytes the file holds before its data end
+};
+
+void PrintTo(const PackedCase& c, std::ostream* out) { *out << c.name; }
+
+class PackedPicture : public ::testing::TestWithParam<PackedCase> {};
+
+TEST_P(PackedPicture, ShowsAsItsFourPlaneTwin) {
+    const PackedCase& c = GetParam();
+    const Extent& e = c.extent;
+    const int rows = e.Ymax - e.Ymin + 1;
+    const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(e.BytesPerLine);
+    Bytes packed = c.with_runs ? stretches(31, size) : random_data(32, size);
+    if (c.stored < size) std::fill(packed.begin() + static_cast<std::ptrdiff_t>(c.stored), packed.end(), 0);
+    const Bytes stored(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(std::min(c.stored, size)));
+
+    Bytes twin_rows;
+    for (int row = 0; row < rows; ++row) {
+        const Bytes planes = planes_of_packed_line(packed.data() + row * e.BytesPerLine, e.BytesPerLine);
+        twin_rows.insert(twin_rows.end(), planes.begin(), planes.end());
+    }
+    Extent twin_extent = e;
+    twin_extent.BytesPerLine = (e.BytesPerLine + 3) / 4;
+
+    auto drawn = std::make_unique<Machine>(picture_file(e, encode_stream(stored), PixelLayout::packed));
+    auto twin = std::make_unique<Machine>(picture_file(twin_extent, encode_stream(twin_rows)));
+    draw_picture(drawn->program);
+    draw_byte_by_byte(twin->program);
+
+    expect_same_planes(drawn->pc.card, twin->pc.card);
+    EXPECT_EQ(drawn->program.draw_layout.row_bytes, e.BytesPerLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PackedPicture,
+    ::testing::Values(
+        PackedCase{"full_screen", {0, 0, 639, 349, 320}},
+        PackedCase{"full_screen_with_runs", {0, 0, 639, 349, 320}, true},
+        PackedCase{"width_not_a_multiple_of_8", {0, 0, 14, 14, 8}},
+        PackedCase{"odd_bytes_per_line", {0, 0, 100, 20, 51}},
+        PackedCase{"xmin_not_a_multiple_of_8", {13, 5, 205, 30, 97}},
+        PackedCase{"xmin_3_xmax_642", {3, 0, 642, 9, 320}},
+        PackedCase{"one_byte_column", {3, 0, 6, 10, 2}},
+        PackedCase{"bpl_1", {0, 0, 1, 5, 1}},
+        PackedCase{"runs_across_lines_and_planes", {0, 0, 63, 20, 32}, true},
+        PackedCase{"data_ending_early", {0, 0, 639, 349, 320}, false, 20'000},
+        PackedCase{"data_ending_mid_line", {40, 7, 463, 99, 213}, true, 5'555},
+        PackedCase{"wider_and_taller_than_the_screen", {0, 0, 1199, 499, 600}},
+        PackedCase{"off_the_screen_on_both_sides", {-100, -10, 900, 360, 501}, true},
+        PackedCase{"long_lines_off_both_sides", {-300, -5, 1500, 30, 901}},
+        PackedCase{"long_lines_data_ending_early", {-30, 0, 1500, 40, 766}, true, 12'345},
+        PackedCase{"right_of_the_screen", {700, 0, 900, 10, 101}}),
+    [](const ::testing::TestParamInfo<PackedCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quillmar
