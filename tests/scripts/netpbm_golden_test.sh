@@ -1,7 +1,7 @@
 #!/bin/bash
 # The screen the program shows, read back through a screenshot, against
-# netpbm's own decode (pcxtoppm) of the same 16-colour 4-plane files, which
-# netpbm's ppmtopcx wrote. They must agree pixel for pixel outside the corner
+# netpbm's own decode (pcxtoppm) of the same 16-colour files, 4 planes of 1
+# bit or 1 plane of 4 bits (packed), which netpbm's ppmtopcx wrote. They must agree pixel for pixel outside the corner
 # that the palette grid covers (text rows 1 to 8, columns 61 to 78).
 #
 # Usage: bash netpbm_golden_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
@@ -48,19 +48,24 @@ word_at() { echo $(($(byte_at "$1" "$2") + 256 * $(byte_at "$1" $(($2 + 1))))); 
 
 failures=0
 
-# check NAME XPOS YPOS: NAME.ppm written as NAME.pcx at (XPOS, YPOS), shown,
-# and compared with netpbm's decode placed on the screen at the same place.
+# check NAME XPOS YPOS [packed]: NAME.ppm written as NAME.pcx at (XPOS,
+# YPOS), in 4 planes or packed, shown, and compared with netpbm's decode
+# placed on the screen at the same place.
 check() {
-    local name=$1 xpos=$2 ypos=$3
-    ppmtopcx -planes=4 -xpos="$xpos" -ypos="$ypos" "$name.ppm" > "$name.pcx" 2> /dev/null
+    local name=$1 xpos=$2 ypos=$3 layout=${4:-planes}
     local width height
     read -r width height < <(pamfile -size "$name.ppm")
+    local layout_option=-planes=4 want_bits=1 want_planes=4 want_bytes_per_line=$(((width + 7) / 8))
+    if [[ $layout == packed ]]; then
+        layout_option=-packed want_bits=4 want_planes=1 want_bytes_per_line=$(((width + 1) / 2))
+    fi
+    ppmtopcx "$layout_option" -xpos="$xpos" -ypos="$ypos" "$name.ppm" > "$name.pcx" 2> /dev/null
 
     local bits planes bytes_per_line
     bits=$(byte_at "$name.pcx" 3)
     planes=$(byte_at "$name.pcx" 65)
     bytes_per_line=$(word_at "$name.pcx" 66)
-    if [[ $bits != 1 || $planes != 4 || $bytes_per_line != $(((width + 7) / 8)) ]]; then
+    if [[ $bits != "$want_bits" || $planes != "$want_planes" || $bytes_per_line != "$want_bytes_per_line" ]]; then
         echo "$name: ppmtopcx wrote $planes planes of $bits bits, $bytes_per_line bytes per line" >&2
         failures=$((failures + 1))
         return
@@ -109,7 +114,7 @@ check() {
         failures=$((failures + 1))
         return
     fi
-    echo "$name: ${width}x$height at $xpos,$ypos, $(wc -c < "$name.pcx") bytes, $bytes_per_line bytes per line: same"
+    echo "$name: ${width}x$height at $xpos,$ypos, $layout, $(wc -c < "$name.pcx") bytes, $bytes_per_line bytes per line: same"
 }
 
 ppmpat -camo -randomseed=5 -color="$ega_colours" 640 350 > full_screen.ppm
@@ -130,6 +135,16 @@ check odd_width 48 220
 
 ppmpat -camo -randomseed=8 -color="$ega_colours" 200 100 > over_the_edges.ppm
 check over_the_edges -16 300
+
+# The same pictures packed, two pixels a byte; ppmtopcx packs as few bits a
+# pixel as the colours need, so each has all sixteen.
+check full_screen 0 0 packed
+noise 121 61 31 > packed_off_the_corner.ppm
+check packed_off_the_corner 200 104 packed
+check tall 0 0 packed
+check noise 0 0 packed
+check odd_width 48 220 packed
+check over_the_edges -16 300 packed
 
 if ((failures > 0)); then
     echo "netpbm_golden_test: $failures of the pictures differ" >&2
