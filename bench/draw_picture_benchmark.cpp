@@ -1,6 +1,6 @@
 // Decoding and drawing a whole screen, from the first data byte to the last
-// row, as the program does it once at start; beside it, a memcpy of as many
-// bytes as the screen decodes to.
+// row, as the program does it once at start, from pictures in 4 planes and
+// packed; beside it, a memcpy of as many bytes as a 4-plane screen decodes to.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -27,7 +27,7 @@ void rewind(testing::OpenedPicture& opened) {
     program.run_decoder = {};
 }
 
-void draw_picture_benchmark(benchmark::State& state, std::vector<std::uint8_t> image) {
+void draw_picture_benchmark(benchmark::State& state, std::vector<std::uint8_t> image, std::int64_t decoded_bytes) {
     auto opened = std::make_unique<testing::OpenedPicture>(std::move(image));
     int refills = 0;
     for (auto _ : state) {
@@ -39,11 +39,13 @@ void draw_picture_benchmark(benchmark::State& state, std::vector<std::uint8_t> i
         benchmark::ClobberMemory();
         refills = opened->files.reads() - reads;
     }
-    state.SetBytesProcessed(state.iterations() * screen_decoded_bytes);
+    state.SetBytesProcessed(state.iterations() * decoded_bytes);
     state.SetLabel(std::to_string(refills) + " refills");
 }
-BENCHMARK_CAPTURE(draw_picture_benchmark, sample, sample_picture());
-BENCHMARK_CAPTURE(draw_picture_benchmark, noise, noise_picture());
+BENCHMARK_CAPTURE(draw_picture_benchmark, sample, sample_picture(), screen_decoded_bytes);
+BENCHMARK_CAPTURE(draw_picture_benchmark, noise, noise_picture(), screen_decoded_bytes);
+BENCHMARK_CAPTURE(draw_picture_benchmark, packed_sample, packed_sample_picture(), packed_screen_decoded_bytes);
+BENCHMARK_CAPTURE(draw_picture_benchmark, packed_noise, packed_noise_picture(), packed_screen_decoded_bytes);
 
 void memcpy_decoded_bytes(benchmark::State& state) {
     std::vector<std::uint8_t> from(screen_decoded_bytes, 0x5A), to(screen_decoded_bytes);

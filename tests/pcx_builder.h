@@ -73,6 +73,29 @@ inline Bytes pcx_picture(int width, int height, const std::function<int(int, int
     return image;
 }
 
+// The same picture packed: one plane of four bits a pixel, two pixels a
+// byte, the left one in the high nibble.
+inline Bytes pcx_packed_picture(int width, int height, const std::function<int(int, int)>& colour,
+                                const Colormap& colormap = ega_colours) {
+    Bytes image = pcx_picture(1, 1, [](int, int) { return 0; }, colormap);
+    image.resize(128);
+    const int bytes_per_line = (width + 1) / 2;
+    image[3] = 4;
+    image[65] = 1;
+    put_word(image, 8, width - 1);
+    put_word(image, 10, height - 1);
+    put_word(image, 66, bytes_per_line);
+    Bytes line(static_cast<std::size_t>(bytes_per_line));
+    for (int y = 0; y < height; ++y) {
+        std::fill(line.begin(), line.end(), 0);
+        for (int x = 0; x < width; ++x) {
+            line[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>((colour(x, y) & 0x0F) << (x % 2 == 0 ? 4 : 0));
+        }
+        encode_plane_line(line, image);
+    }
+    return image;
+}
+
 // 640x350 of thin diagonal stripes in all 16 colours: so few equal neighbours
 // that the data run to more than one window of the read buffer, and drawing
 // them needs a refill read.
