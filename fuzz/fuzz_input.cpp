@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "picture/read_buffer.h"
 
@@ -9,7 +10,7 @@ namespace quillmar::fuzzing {
 
 namespace {
 
-constexpr std::size_t control_bytes = 2;
+constexpr std::size_t control_bytes = 3;
 constexpr std::uint8_t key_count_bits = 0x3F;
 constexpr std::uint8_t stored_elsewhere_bit = 0x40;
 constexpr std::uint8_t stored_with_extension_bit = 0x80;
@@ -36,11 +37,23 @@ void stretch(std::vector<std::uint8_t>& image, std::size_t length) {
     }
 }
 
+// Manufacturer (0), Encoding (2), BitsPerPixel (3) and NPlanes (65) of the
+// two kinds that are opened.
+void stamp_header(std::vector<std::uint8_t>& image, std::uint8_t kind) {
+    if (kind != 1 && kind != 2) return;
+    const std::array<std::pair<std::size_t, std::uint8_t>, 4> fields = {
+        {{0, 0x0A}, {2, 1}, {3, kind == 1 ? 1 : 4}, {65, kind == 1 ? 4 : 1}}};
+    for (const auto& [offset, value] : fields) {
+        if (offset < image.size()) image[offset] = value;
+    }
+}
+
 }  // namespace
 
 FuzzInput split_fuzz_input(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t choices = size > 0 ? data[0] : 0;
     const std::uint8_t file_layer_choices = size > 1 ? data[1] : 0;
+    const std::uint8_t header_kind = size > 2 ? data[2] & 3 : 0;
     const std::size_t rest = size > control_bytes ? size - control_bytes : 0;
     const std::size_t key_count = std::min<std::size_t>(choices & key_count_bits, rest);
     const std::uint8_t* image = data + std::min(size, control_bytes);
@@ -57,6 +70,7 @@ FuzzInput split_fuzz_input(const std::uint8_t* data, std::size_t size) {
     const std::size_t call = file_layer_choices & 0x0F;
     input.failing_call = call < failing_calls.size() ? failing_calls[call] : FailingCall::none;
     input.image.assign(image, keys);
+    stamp_header(input.image, header_kind);
     stretch(input.image, (file_layer_choices >> 4) * stretch_step);
     for (const std::uint8_t* key = keys; key != keys + key_count; ++key) {
         input.keys.push_back(key_table[*key % key_table.size()]);

@@ -1,6 +1,6 @@
 // How one fuzzer input becomes one run of the program. The framing keeps the
 // file image in one piece, so that the fuzzer's mutations of a picture stay a
-// picture, and puts the few choices of the run in two bytes of their own:
+// picture, and puts the few choices of the run in three bytes of their own:
 //
 //   byte 0         bits 0-5: k, the number of keys (0 to 63);
 //                  bit 6: the file is stored as "other.pcx", so nothing opens;
@@ -12,15 +12,21 @@
 //                  stretched to by repeating the image's bytes after the
 //                  128-byte header (when s is 0, or nothing follows the
 //                  header, or the image is that long already, it stays)
-//   bytes 2 .. n-k-1  the file image
+//   byte 2         bits 0-1: the kind the header is stamped with (the bytes
+//                  for Manufacturer, Encoding, BitsPerPixel and NPlanes that
+//                  the image reaches): 1 four planes of one bit, 2 one plane
+//                  of four bits (packed); 0 and 3 leave the image as it is
+//   bytes 3 .. n-k-1  the file image
 //   the last k bytes  the keys, each byte naming one key of the key table by
 //                  its value modulo the table's size
 //
 // Stretching lets a small input stand for a file of up to 122,880 bytes, so
 // that the refills of the 61,440-byte data window come up without inputs of
-// tens of kilobytes. The program is always given the argument "pic". A short
-// input gives what it has: missing control bytes read as 0, and when fewer
-// than k bytes follow them, all of them are keys and the image is empty.
+// tens of kilobytes; stamping keeps most mutated headers ones that are
+// opened, in both layouts, while unstamped inputs try what is refused. The
+// program is always given the argument "pic". A short input gives what it
+// has: missing control bytes read as 0, and when fewer than k bytes follow
+// them, all of them are keys and the image is empty.
 #pragma once
 
 #include <cstddef>

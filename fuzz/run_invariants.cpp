@@ -34,6 +34,12 @@ std::string broken_file_invariant(const FuzzInput& input, const FuzzRun& run) {
     return {};
 }
 
+// A colour map byte after a save: as it was while its component's level (its
+// top two bits) is the edited one, else the edited level's byte, 55h a step.
+std::uint8_t saved_byte(std::uint8_t before, unsigned edited_level) {
+    return (before >> 6) == edited_level ? before : static_cast<std::uint8_t>(0x55 * edited_level);
+}
+
 std::string broken_save_invariant(const FuzzInput& input, const FuzzRun& run) {
     const ExpectedEditing editing = expected_editing(input.image, input.keys);
     if (!editing.saved) {
@@ -43,13 +49,28 @@ std::string broken_save_invariant(const FuzzInput& input, const FuzzRun& run) {
     if (run.exit_code != 0) return {};   // a save that failed on purpose
     if (run.writes == 0) return "Enter ended the editing but nothing was written";
     for (std::size_t i = 0; i < colormap_entries; ++i) {
-        const ColormapEntry entry = palette_to_colormap(editing.palette[i]);
-        const std::uint8_t* saved = run.image.data() + colormap_offset + 3 * i;
-        if (saved[0] != entry.red || saved[1] != entry.green || saved[2] != entry.blue) {
-            return "colour map entry " + std::to_string(i) + " does not hold the edited palette";
+        const unsigned value = editing.palette[i];
+        // Red is bits 5 (low) and 2 (high), green 4 and 1, blue 3 and 0.
+        const unsigned levels[3] = {(value >> 5 & 1u) | (value >> 1 & 2u), (value >> 4 & 1u) | (value & 2u),
+                                    (value >> 3 & 1u) | (value << 1 & 2u)};
+        for (std::size_t component = 0; component < 3; ++component) {
+            const std::size_t offset = colormap_offset + 3 * i + component;
+            const std::uint8_t before = offset < input.image.size() ? input.image[offset] : 0;
+            if (run.image[offset] != saved_byte(before, levels[component])) {
+                return at_offset("a colour map byte is not the edited level or the byte as it was", offset);
+            }
         }
     }
     return {};
+}
+
+// A 16-colour PCX picture: ZSoft, run-length encoded, 4 planes of 1 bit or
+// 1 plane of 4 bits. Every other file is refused.
+bool is_opened_kind(const std::vector<std::uint8_t>& image) {
+    if (image.size() < header_size) return false;
+    const bool planes = image[65] == 4 && image[3] == 1;
+    const bool packed = image[65] == 1 && image[3] == 4;
+    return image[0] == 0x0A && image[2] == 1 && (planes || packed);
 }
 
 }  // namespace
@@ -60,9 +81,9 @@ std::string broken_invariant(const FuzzInput& input, const FuzzRun& run) {
     if (run.video_mode_at_end != text_mode_03h) return "the display mode found at start is not back";
 
     const bool opens = input.stored_name == argument || input.stored_name == std::string(argument) + ".pcx";
-    const bool refused = !opens || input.failing_call == FailingCall::open || input.image.size() < header_size;
+    const bool refused = !opens || input.failing_call == FailingCall::open || !is_opened_kind(input.image);
     if (refused && (run.writes != 0 || run.exit_code != 1)) {
-        return "a file that cannot be opened or is shorter than its header was not refused";
+        return "a file that cannot be opened, or is not a 16-colour PCX picture, was not refused";
     }
     const bool runs_through = input.failing_call == FailingCall::none || input.failing_call == FailingCall::later_read;
     if (!refused && runs_through && run.exit_code != 0) return "a run with nothing failing ended with exit code 1";
