@@ -351,6 +351,7 @@ struct HostileCase {
     int coloured_rows;     // rows 0 .. coloured_rows - 1 show `colour` on every pixel, the rest 0
     int colour;
     bool with_reference;   // the byte-at-a-time drawing is quick enough to compare with
+    PixelLayout pixels = PixelLayout::planes;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -359,7 +360,7 @@ class BoundedTime : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(BoundedTime, DrawingEndsSoonAndShowsWhatTheFullDrawingWould) {
     const HostileCase& c = GetParam();
-    auto drawn = std::make_unique<Machine>(picture_file(c.extent, c.data));
+    auto drawn = std::make_unique<Machine>(picture_file(c.extent, c.data, c.pixels));
 
     const auto start = std::chrono::steady_clock::now();
     draw_picture(drawn->program);
@@ -409,7 +410,15 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"xmin_minus_32768", {-32768, 0, 639, 349, 32767}, all_ffh, 17, 15, true},
         HostileCase{"xmin_30000", {30000, 0, 32767, 349, 32767}, all_ffh, 0, 0, false},
         HostileCase{"all_ffh_full_screen", {0, 0, 639, 349, 80}, all_ffh, 350, 15, true},
-        HostileCase{"c0_runs_5000", {0, 0, 639, 349, 80}, empty_runs(5000), 0, 0, true}),
+        HostileCase{"c0_runs_5000", {0, 0, 639, 349, 80}, empty_runs(5000), 0, 0, true},
+        HostileCase{"packed_ymin_minus_32768_bpl_32767", {0, -32768, 639, 349, 32767}, all_ffh, 0, 0, false,
+                    PixelLayout::packed},
+        // Packed rows take 32,767 bytes each, of which the first 320 are shown:
+        // rows 0 to 67 lie within the 2,205,000 bytes.
+        HostileCase{"packed_bpl_32767", {0, 0, 639, 349, 32767}, all_ffh, 68, 15, false, PixelLayout::packed},
+        // Plane bytes 4,096 to 4,175 are packed bytes 16,384 to 16,703 of each row.
+        HostileCase{"packed_xmin_minus_32768", {-32768, 0, 639, 349, 32767}, all_ffh, 67, 15, false,
+                    PixelLayout::packed}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
