@@ -62,39 +62,120 @@ Bytes joined(std::initializer_list<Bytes> parts) {
     return all;
 }
 
+// A way of taking decoded bytes: one at a time as the renderer's rule says,
+// or many at a time by one of the decoder's kernels.
+struct TakingPath {
+    std::string name;
+    TakeDecodedBytes take = nullptr;   // none: one byte at a time
+    bool available = true;
+};
+
+void PrintTo(const TakingPath& path, std::ostream* out) { *out << path.name; }
+
+std::vector<TakingPath> every_path() {
+    std::vector<TakingPath> paths = {{"byte_at_a_time"}};
+    for (const DecodeKernel& kernel : decode_kernels()) paths.push_back({kernel.name, kernel.take, kernel.available});
+    return paths;
+}
+
+Bytes take_by(const TakingPath& path, Program& program, std::size_t count) {
+    if (path.take == nullptr) {
+        Bytes taken;
+        for (std::size_t i = 0; i < count; ++i) taken.push_back(take_decoded_byte(program));
+        return taken;
+    }
+    Bytes taken(count + decode_slack);
+    taken.resize(path.take(program, taken.data(), count));
+    taken.resize(count, 0);   // a kernel stops early only where zeros alone are left
+    return taken;
+}
+
+void skip_unless_available(const TakingPath& path) {
+    if (!path.available) GTEST_SKIP() << "this processor lacks what the " << path.name << " kernel uses";
+}
+
 struct StreamCase {
     std::string name;
     Bytes data;       // after the header
     Bytes decoded;    // the first bytes the decoder yields
+    bool ends_the_data = false;   // the case is about what follows the data's last byte
 };
 
 void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
 
-class DecodedStream : public ::testing::TestWithParam<StreamCase> {};
+// Literals of every value below C0h, which decode to themselves.
+Bytes literals(std::size_t count) {
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>((i * 77 + 5) % 0xC0);
+    return bytes;
+}
+
+// Where the case's bytes lie: alone; after a block of literals, so that the
+// kernels meet them inside a block and at another alignment; and, unless the
+// case is about the end of the data, followed by literals so that they are
+// taken in whole blocks.
+enum class Padding { none, before, around };
+
+std::string padding_name(Padding padding) {
+    switch (padding) {
+    case Padding::none: return "alone";
+    case Padding::before: return "after_a_block";
+    case Padding::around: return "inside_blocks";
+    }
+    return "";
+}
+
+void PrintTo(Padding padding, std::ostream* out) { *out << padding_name(padding); }
+
+class DecodedStream : public ::testing::TestWithParam<std::tuple<StreamCase, TakingPath, Padding>> {};
 
 TEST_P(DecodedStream, YieldsTheBytesTheRunsEncode) {
-    const StreamCase& c = GetParam();
-    auto machine = std::make_unique<Machine>(file_with_data(c.data));
-    EXPECT_EQ(machine->take(c.decoded.size()), c.decoded);
+    const auto& [c, path, padding] = GetParam();
+    skip_unless_available(path);
+    const Bytes before = padding == Padding::none ? Bytes{} : literals(67);
+    const Bytes after = padding == Padding::around ? literals(130) : Bytes{};
+    auto machine = std::make_unique<Machine>(file_with_data(joined({before, c.data, after})));
+    const Bytes expected = joined({before, c.decoded, after});
+    EXPECT_EQ(take_by(path, machine->program, expected.size()), expected);
+}
+
+const std::vector<StreamCase> hand_made_streams = {
+    {"run_of_one", {0xC1, 0x07}, {0x07}},
+    {"run_of_five_zeros", {0xC5, 0x00}, repeated(0x00, 5)},
+    {"byte_below_c0_is_itself", {0x3F}, {0x3F}},
+    {"longest_run", {0xFF, 0x12}, repeated(0x12, 63)},
+    {"run_of_a_run_byte", {0xC2, 0xC0, 0xBF}, {0xC0, 0xC0, 0xBF}},
+    // A value of C1h is not the first byte of a run of one.
+    {"run_of_c1", {0x01, 0x02, 0xC5, 0xC1, 0x03, 0x04, 0x05, 0x06},
+     joined({{0x01, 0x02}, repeated(0xC1, 5), {0x03, 0x04, 0x05, 0x06}})},
+    {"runs_of_one_of_c1", {0xC1, 0xC1, 0xC1, 0xC1, 0xC3, 0xC1, 0x10}, {0xC1, 0xC1, 0xC1, 0xC1, 0xC1, 0x10}},
+    {"mixed", {0x01, 0xC3, 0x02, 0xBF, 0xC1, 0xFF}, {0x01, 0x02, 0x02, 0x02, 0xBF, 0xFF}},
+    {"c0_is_an_empty_run", {0xC0, 0x55, 0x21}, {0x21}},
+    {"empty_runs_in_a_row", {0xC0, 0xAA, 0xC0, 0xBB, 0xC2, 0x33, 0x44}, {0x33, 0x33, 0x44}},
+    {"zeros_after_the_data", {0xC2, 0x7E}, {0x7E, 0x7E, 0x00, 0x00, 0x00}, true},
+    {"run_byte_is_the_last_byte", {0x09, 0xC4}, joined({{0x09}, repeated(0x00, 6)}), true},
+    {"run_in_progress_at_the_end", {0xFF, 0x99}, joined({repeated(0x99, 63), repeated(0x00, 2)}), true},
+    {"no_data_at_all", {}, repeated(0x00, 3), true},
+};
+
+std::vector<std::tuple<StreamCase, TakingPath, Padding>> hand_made_cases() {
+    std::vector<std::tuple<StreamCase, TakingPath, Padding>> cases;
+    for (const StreamCase& stream : hand_made_streams) {
+        for (const TakingPath& path : every_path()) {
+            for (const Padding padding : {Padding::none, Padding::before, Padding::around}) {
+                if (padding != Padding::around || !stream.ends_the_data) cases.emplace_back(stream, path, padding);
+            }
+        }
+    }
+    return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    HandMade, DecodedStream,
-    ::testing::Values(
-        StreamCase{"run_of_one", {0xC1, 0x07}, {0x07}},
-        StreamCase{"run_of_five_zeros", {0xC5, 0x00}, repeated(0x00, 5)},
-        StreamCase{"byte_below_c0_is_itself", {0x3F}, {0x3F}},
-        StreamCase{"longest_run", {0xFF, 0x12}, repeated(0x12, 63)},
-        StreamCase{"run_of_a_run_byte", {0xC2, 0xC0, 0xBF}, {0xC0, 0xC0, 0xBF}},
-        StreamCase{"mixed", {0x01, 0xC3, 0x02, 0xBF, 0xC1, 0xFF}, {0x01, 0x02, 0x02, 0x02, 0xBF, 0xFF}},
-        StreamCase{"c0_is_an_empty_run", {0xC0, 0x55, 0x21}, {0x21}},
-        StreamCase{"empty_runs_in_a_row", {0xC0, 0xAA, 0xC0, 0xBB, 0xC2, 0x33, 0x44}, {0x33, 0x33, 0x44}},
-        StreamCase{"zeros_after_the_data", {0xC2, 0x7E}, {0x7E, 0x7E, 0x00, 0x00, 0x00}},
-        StreamCase{"run_byte_is_the_last_byte", {0x09, 0xC4}, joined({{0x09}, repeated(0x00, 6)})},
-        StreamCase{"run_in_progress_at_the_end", {0xFF, 0x99},
-                   joined({repeated(0x99, 63), repeated(0x00, 2)})},
-        StreamCase{"no_data_at_all", {}, repeated(0x00, 3)}),
-    [](const ::testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+    HandMade, DecodedStream, ::testing::ValuesIn(hand_made_cases()),
+    [](const auto& info) {
+        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name + "_" +
+               padding_name(std::get<2>(info.param));
+    });
 
 // Data bytes 0 .. 61,438 are literals 01h; the run byte C3h is the last byte
 // of the window and its value 5Ah the first of the next block.
@@ -270,23 +351,18 @@ struct ManyBytesCase {
 
 void PrintTo(const ManyBytesCase& c, std::ostream* out) { *out << c.name; }
 
-struct ManyBytesPath {
-    const char* name;
-    std::size_t (*take)(Program&, std::uint8_t*, std::size_t);
-    std::size_t chunk;
-};
-
-class ManyBytes : public ::testing::TestWithParam<std::tuple<ManyBytesCase, ManyBytesPath>> {};
+class ManyBytes : public ::testing::TestWithParam<std::tuple<ManyBytesCase, TakingPath, std::size_t>> {};
 
 // The bytes, the decoder's state and the reads of the file after each chunk
 // are those of taking the chunk's bytes one by one; a chunk comes back short
 // only when all that is left is zeros.
 TEST_P(ManyBytes, TakeWhatTakingByteByByteDoes) {
-    const auto& [c, path] = GetParam();
+    const auto& [c, path, chunk_size] = GetParam();
+    skip_unless_available(path);
     auto by_byte = std::make_unique<Machine>(file_with_data(c.data));
     auto at_once = std::make_unique<Machine>(file_with_data(c.data));
     for (std::size_t done = 0; done < c.taken;) {
-        const std::size_t chunk = std::min(path.chunk, c.taken - done);
+        const std::size_t chunk = std::min(chunk_size, c.taken - done);
         Bytes taken(chunk + decode_slack);
         taken.resize(path.take(at_once->program, taken.data(), chunk));
         const Bytes expected = by_byte->take(chunk);
@@ -357,19 +433,20 @@ const std::vector<ManyBytesCase> many_bytes_cases = {
     {"no_data", {}, 100},
 };
 
+std::vector<TakingPath> kernels() {
+    std::vector<TakingPath> paths = every_path();
+    paths.erase(paths.begin());
+    return paths;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Chunks, ManyBytes,
-    ::testing::Combine(::testing::ValuesIn(many_bytes_cases),
-                     ::testing::Values(ManyBytesPath{"fastest_here_1", take_decoded_bytes, 1},
-                                     ManyBytesPath{"fastest_here_7", take_decoded_bytes, 7},
-                                     ManyBytesPath{"fastest_here_80", take_decoded_bytes, 80},
-                                     ManyBytesPath{"fastest_here_320", take_decoded_bytes, 320},
-                                     ManyBytesPath{"fastest_here_5000", take_decoded_bytes, 5000},
-                                     ManyBytesPath{"portable_7", take_decoded_bytes_portable, 7},
-                                     ManyBytesPath{"portable_80", take_decoded_bytes_portable, 80},
-                                     ManyBytesPath{"portable_5000", take_decoded_bytes_portable, 5000})),
+    ::testing::Combine(::testing::ValuesIn(many_bytes_cases), ::testing::ValuesIn(kernels()),
+                       ::testing::Values(std::size_t{1}, std::size_t{7}, std::size_t{80}, std::size_t{320},
+                                         std::size_t{5000})),
     [](const auto& info) {
-        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name + "_" +
+               std::to_string(std::get<2>(info.param));
     });
 
 TEST(RunDecoderSkipping, BillionsOfBytesCostNothing) {

@@ -8,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
-#define QUILLMAR_DECODE_AVX2 1
 #include <immintrin.h>
 #endif
 
@@ -106,31 +105,17 @@ inline void keep_rest(Output& o, RunDecoder& decoder) {
     o.done = o.count;
 }
 
-// Takes the runs of whole blocks of 64 bytes from the window at `cursor`,
-// while they lie in what the last read delivered (up to `end`); gives the
-// cursor after the last run taken. Where the runs lie in a block is worked
-// out for all of its bytes at once, so that neither the kind of each byte nor
-// where the next run begins waits on a branch or on the byte before: data
-// without runs (dithering, noise) decode as fast as data with them.
-std::size_t take_blocks(const std::uint8_t* window, std::size_t cursor, std::size_t end, Output& output,
-                        RunDecoder& decoder) {
-    Output o = output;
-    while (o.done < o.count && cursor + block_size <= end) {
-        const std::uint8_t* block = window + cursor;
-        const BlockBytes bytes = block_bytes(block);
-        const std::uint64_t values = run_values(bytes.high);
-        // The last byte of every run in the block: a run's value, or a single
-        // byte; never none, as the block begins with a run. A run whose first
-        // byte ends the block is left to the next.
-        take_runs(block, values | ~bytes.high, values, o);
-        keep_rest(o, decoder);
-        cursor += o.last + 1;
+// The runs of a block, given where they end and which of those ends are
+// values, taken one at a time.
+struct RunByRun {
+    static void take(const std::uint8_t* block, const BlockBytes&, std::uint64_t ends, std::uint64_t values,
+                     Output& o) {
+        take_runs(block, ends, values, o);
     }
-    output = o;
-    return cursor;
-}
+};
 
-#ifdef QUILLMAR_DECODE_AVX2
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUILLMAR_DECODE_SSSE3 1
 
 // For each byte of marks: the positions of its set bits in order, then 80h,
 // which makes a shuffle yield 0.
@@ -146,18 +131,13 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> marked_positions = [] {
     return table;
 }();
 
-// The same, and eight bytes of a block at a time where all the runs ending
-// in them are one byte long, as nearly all are in data without runs: they
-// are those runs' last bytes, which one shuffle gathers to the front; all
-// eight are stored, and the next group's store starts where they end.
-__attribute__((target("avx2,bmi,bmi2,popcnt"))) std::size_t take_blocks_avx2(
-    const std::uint8_t* window, std::size_t cursor, std::size_t end, Output& output, RunDecoder& decoder) {
-    Output o = output;
-    while (o.done < o.count && cursor + block_size <= end) {
-        const std::uint8_t* block = window + cursor;
-        const BlockBytes bytes = block_bytes(block);
-        const std::uint64_t values = run_values(bytes.high);
-        const std::uint64_t ends = values | ~bytes.high;
+// Eight bytes of a block at a time where all the runs ending in them are one
+// byte long, as nearly all are in data without runs: they are those runs'
+// last bytes, which one shuffle gathers to the front; all eight are stored,
+// and the next group's store starts where they end. Other groups go run by run.
+struct GroupsOfEight {
+    __attribute__((target("ssse3,bmi,popcnt"))) static void take(
+        const std::uint8_t* block, const BlockBytes& bytes, std::uint64_t ends, std::uint64_t values, Output& o) {
         // Runs of other lengths end in a value whose first byte is not C1h.
         const std::uint64_t long_ends = values & ~(bytes.ones << 1);
         for (std::size_t group = 0; group < block_size && o.done < o.count; group += 8) {
@@ -176,6 +156,29 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::size_t take_blocks_avx2(
             o.done += taken;
             o.last = group + static_cast<std::size_t>(31 - __builtin_clz(marks));
         }
+    }
+};
+
+#endif
+
+// Takes the runs of whole blocks of 64 bytes from the window at `cursor`,
+// while they lie in what the last read delivered (up to `end`); gives the
+// cursor after the last run taken. Where the runs lie in a block is worked
+// out for all of its bytes at once, so that neither the kind of each byte nor
+// where the next run begins waits on a branch or on the byte before: data
+// without runs (dithering, noise) decode as fast as data with them.
+template <typename TakeBlock>
+std::size_t take_blocks(const std::uint8_t* window, std::size_t cursor, std::size_t end, Output& output,
+                        RunDecoder& decoder) {
+    Output o = output;
+    while (o.done < o.count && cursor + block_size <= end) {
+        const std::uint8_t* block = window + cursor;
+        const BlockBytes bytes = block_bytes(block);
+        const std::uint64_t values = run_values(bytes.high);
+        // The last byte of every run in the block: a run's value, or a single
+        // byte; never none, as the block begins with a run. A run whose first
+        // byte ends the block is left to the next.
+        TakeBlock::take(block, bytes, values | ~bytes.high, values, o);
         keep_rest(o, decoder);
         cursor += o.last + 1;
     }
@@ -183,14 +186,11 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) std::size_t take_blocks_avx2(
     return cursor;
 }
 
-#endif
-
-// The whole of take_decoded_bytes, with `TakeBlocks` for the blocks of 64 bytes.
-using TakeBlocks = std::size_t (*)(const std::uint8_t* window, std::size_t cursor, std::size_t end,
-                                   Output& output, RunDecoder& decoder);
-
-std::size_t take_decoded_bytes_with(TakeBlocks take_blocks, Program& program, std::uint8_t* out,
-                                    std::size_t count) {
+// take_decoded_bytes with `TakeBlock` for the blocks of 64 bytes. Each
+// kernel is this loop flattened into one function, so that it is compiled
+// whole for the processor features its blocks use.
+template <typename TakeBlock>
+std::size_t take_decoded_bytes_with(Program& program, std::uint8_t* out, std::size_t count) {
     RunDecoder& decoder = program.run_decoder;
     Output o;
     o.out = out;
@@ -206,7 +206,7 @@ std::size_t take_decoded_bytes_with(TakeBlocks take_blocks, Program& program, st
 
         const std::uint8_t* window = program.read_buffer.data();
         const std::size_t end = program.data_end;
-        std::size_t cursor = take_blocks(window, program.data_cursor, end, o, decoder);
+        std::size_t cursor = take_blocks<TakeBlock>(window, program.data_cursor, end, o, decoder);
         // The same a byte at a time, up to where a run's two bytes no longer
         // fit in what the last read delivered.
         while (o.done < count && cursor + 1 < end) {
@@ -228,37 +228,60 @@ std::size_t take_decoded_bytes_with(TakeBlocks take_blocks, Program& program, st
         if (o.done == count) break;
 
         if (only_zeros_remain(program)) return o.done;
-        if (cursor >= end && !program.eof_flag) {
-            // The rest of a short read's window reads as zero bytes, one run
-            // each, up to the refill at the window's end.
-            const std::size_t zeros = std::min(count - o.done, read_buffer_size - cursor);
+        if (const std::size_t zeros = std::min(count - o.done, zeros_before_refill(program)); zeros > 0) {
             std::memset(out + o.done, 0, zeros);
             o.done += zeros;
-            program.data_cursor = cursor + zeros;
-            if (program.data_cursor == read_buffer_size) refill_window(program);
+            pass_data_bytes(program, zeros);
             continue;
         }
         // The window's last delivered byte, whose run may take its value from
-        // the next window; or the zeros after the end of the data.
+        // the next window.
         out[o.done++] = take_decoded_byte(program);
     }
     return o.done;
 }
 
-}  // namespace
-
-std::size_t take_decoded_bytes(Program& program, std::uint8_t* out, std::size_t count) {
-#ifdef QUILLMAR_DECODE_AVX2
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-        __builtin_cpu_supports("popcnt")) {
-        return take_decoded_bytes_with(take_blocks_avx2, program, out, count);
-    }
-#endif
-    return take_decoded_bytes_with(take_blocks, program, out, count);
+__attribute__((flatten)) std::size_t take_decoded_bytes_run_by_run(Program& program, std::uint8_t* out,
+                                                                    std::size_t count) {
+    return take_decoded_bytes_with<RunByRun>(program, out, count);
 }
 
-std::size_t take_decoded_bytes_portable(Program& program, std::uint8_t* out, std::size_t count) {
-    return take_decoded_bytes_with(take_blocks, program, out, count);
+#ifdef QUILLMAR_DECODE_SSSE3
+
+__attribute__((target("ssse3,bmi,popcnt"), flatten)) std::size_t take_decoded_bytes_ssse3(
+    Program& program, std::uint8_t* out, std::size_t count) {
+    return take_decoded_bytes_with<GroupsOfEight>(program, out, count);
+}
+
+bool has_ssse3_bmi_popcnt() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+}
+
+#endif
+
+// The fastest first; the last needs nothing of the processor.
+const std::array decode_kernel_table = {
+#ifdef QUILLMAR_DECODE_SSSE3
+    DecodeKernel{"ssse3_bmi_popcnt", take_decoded_bytes_ssse3, has_ssse3_bmi_popcnt()},
+#endif
+    DecodeKernel{"run_by_run", take_decoded_bytes_run_by_run, true},
+};
+
+// Chosen once, as the program starts: the processor does not change.
+const TakeDecodedBytes fastest_decode_kernel = [] {
+    for (const DecodeKernel& kernel : decode_kernel_table) {
+        if (kernel.available) return kernel.take;
+    }
+    return take_decoded_bytes_run_by_run;
+}();
+
+}  // namespace
+
+std::span<const DecodeKernel> decode_kernels() { return decode_kernel_table; }
+
+std::size_t take_decoded_bytes(Program& program, std::uint8_t* out, std::size_t count) {
+    return fastest_decode_kernel(program, out, count);
 }
 
 void skip_decoded_bytes(Program& program, std::uint64_t count) {
@@ -271,16 +294,12 @@ void skip_decoded_bytes(Program& program, std::uint64_t count) {
             count -= dropped;
         } else if (program.data_cursor < program.data_end) {
             next_run(program);
-        } else if (program.eof_flag) {
-            return;   // nothing but zeros is left to drop
+        } else if (const std::size_t zeros = zeros_before_refill(program); zeros > 0) {
+            const auto passed = static_cast<std::size_t>(std::min<std::uint64_t>(count, zeros));
+            pass_data_bytes(program, passed);
+            count -= passed;
         } else {
-            // The rest of a short read's window reads as zero bytes, one run
-            // each; they are passed over up to the refill at the window's end.
-            const std::uint64_t zeros =
-                std::min<std::uint64_t>(count, read_buffer_size - program.data_cursor);
-            program.data_cursor += zeros;
-            count -= zeros;
-            if (program.data_cursor == read_buffer_size) refill_window(program);
+            return;   // nothing but zeros is left to drop
         }
     }
 }

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "driver/program.h"
 
@@ -21,16 +23,30 @@ namespace quillmar {
 // delivers nothing, or fails, sets `eof_flag`.
 void refill_window(Program& program);
 
-// The next raw byte of the data. The window is refilled as soon as its last
-// byte is taken, not when the next one is asked for. Once `eof_flag` is set
-// and the window's data are used up, every byte is 0 and nothing moves.
+// The zero bytes the window still yields after what a short read delivered:
+// up to its end, where the next refill comes, a short read's window reads as
+// zeros. None once `eof_flag` is set: then every byte is 0 and nothing moves.
+inline std::size_t zeros_before_refill(const Program& program) {
+    if (program.data_cursor < program.data_end || program.eof_flag) return 0;
+    return read_buffer_size - program.data_cursor;
+}
+
+// Moves the cursor over `count` bytes of the window, refilling it as soon as
+// its last byte is passed, not when the next one is asked for.
+inline void pass_data_bytes(Program& program, std::size_t count) {
+    program.data_cursor += count;
+    if (program.data_cursor == read_buffer_size) refill_window(program);
+}
+
+// The next raw byte of the data.
 inline std::uint8_t take_byte(Program& program) {
-    std::size_t cursor = program.data_cursor;
-    if (cursor >= program.data_end && program.eof_flag) return 0;
-    const std::uint8_t byte = cursor < program.data_end ? program.read_buffer[cursor] : 0;
-    program.data_cursor = ++cursor;
-    if (cursor == read_buffer_size) refill_window(program);
-    return byte;
+    if (program.data_cursor < program.data_end) {
+        const std::uint8_t byte = program.read_buffer[program.data_cursor];
+        pass_data_bytes(program, 1);
+        return byte;
+    }
+    pass_data_bytes(program, std::min<std::size_t>(1, zeros_before_refill(program)));
+    return 0;
 }
 
 // Reads one run: a byte below C0h is a run of one of itself; C1h to FFh give
@@ -79,11 +95,22 @@ inline constexpr std::size_t decode_slack = 64;
 
 // Takes `count` decoded bytes into `out`, which has room for `count` +
 // `decode_slack`, as `count` calls of take_decoded_byte would; but when only
-// zero bytes remain it stops and gives how many it took.
+// zero bytes remain it stops and gives how many it took. It runs the fastest
+// of decode_kernels() that the processor has.
 std::size_t take_decoded_bytes(Program& program, std::uint8_t* out, std::size_t count);
-// The same without processor-specific instructions, which take_decoded_bytes
-// falls back on where they are missing.
-std::size_t take_decoded_bytes_portable(Program& program, std::uint8_t* out, std::size_t count);
+
+using TakeDecodedBytes = std::size_t (*)(Program& program, std::uint8_t* out, std::size_t count);
+
+// One way of taking decoded bytes many at a time, named for the processor
+// features it uses; each gives what every other gives.
+struct DecodeKernel {
+    const char* name;
+    TakeDecodedBytes take;
+    bool available;   // this processor has what it uses
+};
+
+// Every kernel built in, the fastest first; the last needs nothing special.
+std::span<const DecodeKernel> decode_kernels();
 
 // True once every decoded byte still to come is 0: the file's data are used
 // up and no run is in progress.
