@@ -16,7 +16,9 @@
 namespace quillmar::testing {
 
 struct OpenedPicture {
-    explicit OpenedPicture(std::vector<std::uint8_t> image) : files("pic.pcx", std::move(image)) {
+    explicit OpenedPicture(std::vector<std::uint8_t> image, FailingCall failing = FailingCall::none)
+        : files("pic.pcx", std::move(image)) {
+        files.fail(failing);
         std::uint8_t saved_mode = 0;
         (void)video.enter_picture_mode(saved_mode);
         const OpenResult opened = pc.dos.open_file("pic.pcx");

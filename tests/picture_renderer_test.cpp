@@ -20,6 +20,7 @@
 #include "picture/run_decoder.h"
 #include "platform/memory_files.h"
 #include "platform/pc.h"
+#include "byte_at_a_time_drawing.h"
 #include "opened_picture.h"
 #include "pcx_builder.h"
 
@@ -216,31 +217,10 @@ TEST(Runs, CarryAcrossPlaneLinesAndRows) {
 // ---------------------------------------------------------------------------
 // The same screen as the plain drawing.
 
-// The drawing as the rule states it: every decoded byte of every plane-line
-// taken one at a time, plotted or dropped, to the last row, with no skipping
-// and no early end.
-void draw_byte_by_byte(Program& program) {
-    const DrawLayout layout = compute_draw_layout(PictureHeader(program.read_buffer));
-    const int plotted = layout.middle_count + 2;
-    for (int r = 0; r < layout.row_count; ++r) {
-        const int row = layout.first_row + r;
-        for (int plane = 0; plane < plane_count; ++plane) {
-            for (int j = 0; j < plotted + layout.pad_count; ++j) {
-                const std::uint8_t byte = take_decoded_byte(program);
-                const int column = layout.first_column + j;
-                if (j >= plotted || row < 0 || row > 349 || column < 0 || column > 79) continue;
-                std::uint8_t mask = layout.middle_mask;
-                if (j == 0) mask &= layout.left_mask;
-                if (j == plotted - 1) mask &= layout.right_mask;
-                program.video.set_bit_mask(mask);
-                program.video.write_plane_byte(static_cast<std::uint8_t>(plane),
-                                               static_cast<std::uint16_t>(row * 80 + column), byte);
-            }
-        }
-    }
-}
+using testing::draw_byte_at_a_time;
 
 void expect_same_planes(const EgaCard& drawn, const EgaCard& reference) {
+    EXPECT_EQ(drawn.latches, reference.latches) << "the last byte written is not the same";
     for (int plane = 0; plane < plane_count; ++plane) {
         const auto& got = drawn.planes[plane];
         const auto& want = reference.planes[plane];
@@ -280,7 +260,7 @@ TEST_P(SameScreen, AsTheByteAtATimeDrawing) {
     auto reference = std::make_unique<Machine>(picture_file(c.extent, c.data));
 
     draw_picture(drawn->program);
-    draw_byte_by_byte(reference->program);
+    draw_byte_at_a_time(reference->program);
 
     expect_same_planes(drawn->pc.card, reference->pc.card);
 }
@@ -378,7 +358,7 @@ TEST_P(BoundedTime, DrawingEndsSoonAndShowsWhatTheFullDrawingWould) {
     }
     if (c.with_reference) {
         auto reference = std::make_unique<Machine>(picture_file(c.extent, c.data));
-        draw_byte_by_byte(reference->program);
+        draw_byte_at_a_time(reference->program);
         expect_same_planes(drawn->pc.card, reference->pc.card);
     }
 }
@@ -521,7 +501,7 @@ TEST_P(PackedPicture, ShowsAsItsFourPlaneTwin) {
     auto drawn = std::make_unique<Machine>(picture_file(e, encode_stream(stored), PixelLayout::packed));
     auto twin = std::make_unique<Machine>(picture_file(twin_extent, encode_stream(twin_rows)));
     draw_picture(drawn->program);
-    draw_byte_by_byte(twin->program);
+    draw_byte_at_a_time(twin->program);
 
     expect_same_planes(drawn->pc.card, twin->pc.card);
     EXPECT_EQ(drawn->program.draw_layout.row_bytes, e.BytesPerLine);
