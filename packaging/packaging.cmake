@@ -10,18 +10,22 @@ find_program(GZIP gzip REQUIRED)
 
 # Compressed as Debian wants them: best, and without the file's time and name
 # (-n), so that a build makes the same bytes each time.
-function(add_gzipped_file target source output)
+# The result is SOURCE.gz.
+function(add_gzipped_file target source)
   add_custom_command(
-    OUTPUT ${output}
-    COMMAND ${GZIP} -9 -n -c ${source} > ${output}
+    OUTPUT ${source}.gz
+    COMMAND ${GZIP} -9 -n -k -f ${source}
+    # gzip gives the result the source's time, which would leave it never newer.
+    COMMAND ${CMAKE_COMMAND} -E touch ${source}.gz
     DEPENDS ${source}
-    COMMENT "Compressing ${output}")
-  add_custom_target(${target} ALL DEPENDS ${output})
+    COMMENT "Compressing ${source}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${source}.gz)
 endfunction()
 
 set(MODULE_DIR_FROM_BINDIR ${module_dir_from_bindir})
 configure_file(${packaging_source}/quillmar.1.in ${packaging_build}/quillmar.1 @ONLY)
-add_gzipped_file(man_page ${packaging_build}/quillmar.1 ${packaging_build}/quillmar.1.gz)
+add_gzipped_file(man_page ${packaging_build}/quillmar.1)
 install(FILES ${packaging_build}/quillmar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(application_id org.quillmar.Quillmar)
@@ -36,7 +40,7 @@ endforeach()
 
 install(FILES ${packaging_source}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 configure_file(${packaging_source}/changelog.in ${packaging_build}/changelog @ONLY)
-add_gzipped_file(changelog ${packaging_build}/changelog ${packaging_build}/changelog.gz)
+add_gzipped_file(changelog ${packaging_build}/changelog)
 install(FILES ${packaging_build}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME quillmar)
