@@ -6,7 +6,7 @@ install(TARGETS quillmar-window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quil
 
 set(packaging_source ${CMAKE_SOURCE_DIR}/packaging)
 set(packaging_build ${CMAKE_BINARY_DIR}/packaging)
-find_program(GZIP gzip REQUIRED)
+find_program(GZIP_PROGRAM gzip REQUIRED)
 
 # Compressed as Debian wants them: best, and without the file's time and name
 # (-n), so that a build makes the same bytes each time.
@@ -14,7 +14,7 @@ find_program(GZIP gzip REQUIRED)
 function(add_gzipped_file target source)
   add_custom_command(
     OUTPUT ${source}.gz
-    COMMAND ${GZIP} -9 -n -k -f ${source}
+    COMMAND ${GZIP_PROGRAM} -9 -n -k -f ${source}
     # gzip gives the result the source's time, which would leave it never newer.
     COMMAND ${CMAKE_COMMAND} -E touch ${source}.gz
     DEPENDS ${source}

@@ -43,7 +43,7 @@ TEST_F(CommandLineOptionsTest, HelpPrintsTheUsageAndEverySetting) {
                                 "QUILLMAR_SCALING=nearest"}) {
         EXPECT_NE(outcome.standard_output.find(setting), std::string::npos) << setting;
     }
-    EXPECT_LT(outcome.seconds, 1.0) << "no key was waited for";
+    EXPECT_EQ(outcome.standard_output.find("palette-editor"), std::string::npos) << "the banner was shown too";
 }
 
 TEST_F(CommandLineOptionsTest, VersionPrintsTheProjectVersion) {
