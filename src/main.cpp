@@ -1,11 +1,13 @@
 // The quillmar command: builds the emulated PC from the command line and the
 // environment, runs the program on it, and exits with its code.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "display/video_adapter.h"
 #include "driver/program.h"
+#include "help_text.h"
 #include "platform/file_layer.h"
 #include "platform/front_end.h"
 #include "platform/pc.h"
@@ -13,6 +15,18 @@
 
 int main(int argc, char** argv) {
     using namespace quillmar;
+
+    // Only as the whole first argument: "./--help" names a file.
+    const bool help = argc > 1 && std::strcmp(argv[1], "--help") == 0;
+    const bool version = argc > 1 && std::strcmp(argv[1], "--version") == 0;
+    if (help || version) {
+        std::fputs(help ? help_text : "quillmar " QUILLMAR_VERSION "\n", stdout);
+        if (std::fflush(stdout) != 0) {
+            std::perror("quillmar: cannot write to standard output");
+            return 1;
+        }
+        return 0;
+    }
 
     PcSettings settings;
     std::string error;

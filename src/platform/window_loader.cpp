@@ -11,6 +11,10 @@ namespace quillmar {
 
 namespace {
 
+// From the installed program's directory to the module's, as the build's
+// install directories place them: "../lib/quillmar" and the like.
+constexpr const char* installed_window_module_directory = QUILLMAR_MODULE_DIR_FROM_BINDIR;
+
 // A fault's reason must outlive the call that made it; reasons are few.
 const char* kept_reason(std::string text) {
     static std::set<std::string> reasons;
@@ -32,7 +36,24 @@ std::unique_ptr<FrontEnd> load_window_front_end(const char* title, Fault& fault)
         fault = Fault::because(kept_reason("cannot find the program's own file: " + error.message()));
         return nullptr;
     }
-    const std::string module = (program.parent_path() / window_module_name).string();
+    // Beside the program first: a program in a build tree must load its own
+    // build's module, never an installed one of another version.
+    const std::filesystem::path directory = program.parent_path();
+    const std::filesystem::path beside = directory / window_module_name;
+    const std::filesystem::path installed =
+        (directory / installed_window_module_directory / window_module_name).lexically_normal();
+    std::string module;
+    for (const std::filesystem::path& place : {beside, installed}) {
+        if (std::filesystem::exists(place, error)) {
+            module = place.string();
+            break;
+        }
+    }
+    if (module.empty()) {
+        fault = Fault::because(kept_reason("found no window module at " + beside.string() + " or " +
+                                           installed.string()));
+        return nullptr;
+    }
 
     // The module stays loaded for the rest of the run: the front end's code is in it.
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);

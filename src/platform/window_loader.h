@@ -1,5 +1,6 @@
-// The SDL window front end lives in a module of its own beside the program,
-// loaded only when a window is wanted, so that a headless run never loads SDL.
+// The SDL window front end lives in a module of its own, loaded only when a
+// window is wanted, so that a headless run never loads SDL. The build puts it
+// beside the program; an installation puts it in the library directory.
 #pragma once
 
 #include <memory>

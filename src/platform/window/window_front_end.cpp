@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/window/sdl_keys.h"
+#include "platform/window/window_icon.h"
 #include "platform/window_loader.h"
 
 namespace quillmar {
@@ -75,6 +76,7 @@ Fault WindowFrontEnd::entered_graphics_mode(const EgaCard&) {
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                shown_width, shown_height, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return fail();
+    set_window_icon(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr || !make_texture()) return fail();
     return {};

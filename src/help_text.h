@@ -1,0 +1,40 @@
+// What `quillmar --help` prints: the command's use, its keys and the
+// environment settings it reads.
+#pragma once
+
+namespace quillmar {
+
+inline constexpr const char help_text[] =
+    "Usage: quillmar FILE[.pcx]\n"
+    "       quillmar --help | --version\n"
+    "\n"
+    "Edits the 16-colour palette of an EGA picture in a ZSoft PCX file: the\n"
+    "picture is shown as an EGA showed it (640x350) with a grid of its 16\n"
+    "palette registers, and Enter writes the palette back into the file's\n"
+    "header, in place. The name is taken as typed; when no such file can be\n"
+    "opened and the name has no dot, .pcx is added. With no name, a short\n"
+    "help text is shown until a key is pressed.\n"
+    "\n"
+    "Keys:\n"
+    "  Up Down Left Right  move the cursor over the grid\n"
+    "  Space               flip the bit under the cursor\n"
+    "  Enter               save the palette into the file and quit\n"
+    "  Esc                 quit without saving, as closing the window does\n"
+    "  Alt+Enter, F11      fullscreen on and off\n"
+    "\n"
+    "Environment:\n"
+    "  QUILLMAR_DISPLAY=headless     no window: the keys come from QUILLMAR_KEYS,\n"
+    "                                then Esc (window, the default, opens one)\n"
+    "  QUILLMAR_KEYS=\"Right*3 Space Enter\"\n"
+    "                                keys typed before the keyboard's, split by\n"
+    "                                blanks; *N repeats a key N times\n"
+    "  QUILLMAR_SCREENSHOT=shot.png  a PNG of the screen as the picture closes;\n"
+    "                                with %d in the name, one numbered PNG at\n"
+    "                                every wait for a key\n"
+    "  QUILLMAR_SCALING=nearest      hard nearest-pixel scaling in the window\n"
+    "                                (the default is sharp even pixels)\n"
+    "\n"
+    "Exit status: 0, or 1 with one line on standard error when the file cannot\n"
+    "be opened or read, or the palette could not be saved.\n";
+
+}  // namespace quillmar

@@ -1,0 +1,86 @@
+// --help and --version, answered before anything else is read, and only as
+// the whole first argument.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "quillmar_process.h"
+#include "temporary_directory.h"
+
+namespace quillmar {
+namespace {
+
+using testing::ProcessOutcome;
+using testing::ProcessRequest;
+
+// For a shell: the build tree may be at a path with blanks.
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+class CommandLineOptionsTest : public ::testing::Test {
+protected:
+    // No display, so that a run that went on would fail instead of opening a window.
+    ProcessOutcome run(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
+        ProcessRequest request;
+        request.arguments = std::move(arguments);
+        request.environment = {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR="};
+        request.environment.insert(request.environment.end(), environment.begin(), environment.end());
+        return testing::run_quillmar(request, directory_.path());
+    }
+
+    testing::TemporaryDirectory directory_;
+};
+
+// Help is there even when a setting is wrong: it is what a user reads to put it right.
+TEST_F(CommandLineOptionsTest, HelpPrintsTheUsageAndEverySetting) {
+    const ProcessOutcome outcome = run({"--help"}, {"QUILLMAR_KEYS=Jump"});
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.standard_error, "");
+    EXPECT_EQ(outcome.standard_output.rfind("Usage: quillmar FILE[.pcx]\n", 0), 0u) << outcome.standard_output;
+    for (const char* setting : {"QUILLMAR_DISPLAY=headless", "QUILLMAR_KEYS=", "QUILLMAR_SCREENSHOT=",
+                                "QUILLMAR_SCALING=nearest"}) {
+        EXPECT_NE(outcome.standard_output.find(setting), std::string::npos) << setting;
+    }
+    EXPECT_EQ(outcome.standard_output.find("palette-editor"), std::string::npos) << "the banner was shown too";
+}
+
+TEST_F(CommandLineOptionsTest, VersionPrintsTheProjectVersion) {
+    const ProcessOutcome outcome = run({"--version"});
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.standard_output, "quillmar " QUILLMAR_VERSION "\n");
+    EXPECT_EQ(outcome.standard_error, "");
+}
+
+// A full disk must not pass for a help text written.
+TEST_F(CommandLineOptionsTest, AWriteErrorFailsTheHelp) {
+    const std::string errors = directory_.path() + "/errors";
+    const int status =
+        std::system((quoted(QUILLMAR_BINARY) + " --help >/dev/full 2>" + quoted(errors)).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(testing::file_contents(errors).rfind("quillmar: cannot write to standard output: ", 0), 0u)
+        << testing::file_contents(errors);
+}
+
+// A path that ends in --help is a file name like any other.
+TEST_F(CommandLineOptionsTest, APathEndingInHelpNamesAFile) {
+    const std::string picture = directory_.path() + "/--help";
+    ASSERT_EQ(std::system((quoted(QUILLMAR_SAMPLE_TOOL) + " " + quoted(picture)).c_str()), 0);
+    const std::string shot = directory_.path() + "/shot.png";
+    const ProcessOutcome outcome =
+        run({picture}, {"QUILLMAR_DISPLAY=headless", "QUILLMAR_KEYS=Esc", "QUILLMAR_SCREENSHOT=" + shot});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+    EXPECT_EQ(outcome.standard_output.find("Usage:"), std::string::npos);
+    EXPECT_FALSE(testing::file_contents(shot).empty()) << "the picture was shown";
+}
+
+TEST_F(CommandLineOptionsTest, AMissingFileNamedLikeAnOptionIsReportedAsAFile) {
+    const ProcessOutcome outcome = run({"./--version"}, {"QUILLMAR_DISPLAY=headless"});
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.standard_output.find("quillmar " QUILLMAR_VERSION), std::string::npos);
+    EXPECT_NE(outcome.standard_error.find("./--version"), std::string::npos) << outcome.standard_error;
+}
+
+}  // namespace
+}  // namespace quillmar
