@@ -13,12 +13,12 @@
 namespace quillmar {
 namespace {
 
+using testing::shell_quoted;
+
 using testing::ProcessOutcome;
 using testing::ProcessRequest;
 
 // For a shell: the build tree may be at a path with blanks.
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
 class CommandLineOptionsTest : public ::testing::Test {
 protected:
     // No display, so that a run that went on would fail instead of opening a window.
@@ -57,7 +57,7 @@ TEST_F(CommandLineOptionsTest, VersionPrintsTheProjectVersion) {
 TEST_F(CommandLineOptionsTest, AWriteErrorFailsTheHelp) {
     const std::string errors = directory_.path() + "/errors";
     const int status =
-        std::system((quoted(QUILLMAR_BINARY) + " --help >/dev/full 2>" + quoted(errors)).c_str());
+        std::system((shell_quoted(QUILLMAR_BINARY) + " --help >/dev/full 2>" + shell_quoted(errors)).c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(testing::file_contents(errors).rfind("quillmar: cannot write to standard output: ", 0), 0u)
         << testing::file_contents(errors);
@@ -66,7 +66,7 @@ TEST_F(CommandLineOptionsTest, AWriteErrorFailsTheHelp) {
 // A path that ends in --help is a file name like any other.
 TEST_F(CommandLineOptionsTest, APathEndingInHelpNamesAFile) {
     const std::string picture = directory_.path() + "/--help";
-    ASSERT_EQ(std::system((quoted(QUILLMAR_SAMPLE_TOOL) + " " + quoted(picture)).c_str()), 0);
+    ASSERT_EQ(std::system((shell_quoted(QUILLMAR_SAMPLE_TOOL) + " " + shell_quoted(picture)).c_str()), 0);
     const std::string shot = directory_.path() + "/shot.png";
     const ProcessOutcome outcome =
         run({picture}, {"QUILLMAR_DISPLAY=headless", "QUILLMAR_KEYS=Esc", "QUILLMAR_SCREENSHOT=" + shot});

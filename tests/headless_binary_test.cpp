@@ -18,12 +18,13 @@ struct Outcome {
 };
 
 using testing::file_contents;
+using testing::shell_quoted;
 
 class HeadlessBinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         picture_ = directory_.path() + "/sample.pcx";
-        ASSERT_EQ(std::system((std::string(QUILLMAR_SAMPLE_TOOL) + " " + picture_).c_str()), 0);
+        ASSERT_EQ(std::system((shell_quoted(QUILLMAR_SAMPLE_TOOL) + " " + shell_quoted(picture_)).c_str()), 0);
         original_ = file_contents(picture_);
     }
 
@@ -31,8 +32,8 @@ protected:
     Outcome run(const std::string& environment, const std::string& arguments) {
         const std::string out = directory_.path() + "/out", err = directory_.path() + "/err";
         const std::string command = "env QUILLMAR_DISPLAY=headless " + environment + " " +
-                                    QUILLMAR_BINARY + " " + arguments + " </dev/null >" + out +
-                                    " 2>" + err;
+                                    shell_quoted(QUILLMAR_BINARY) + " " + arguments + " </dev/null >" +
+                                    shell_quoted(out) + " 2>" + shell_quoted(err);
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_contents(out), file_contents(err)};
     }

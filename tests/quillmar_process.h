@@ -28,6 +28,13 @@ inline std::string file_contents(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// `text` as one word of a shell command, whatever blanks or quotes it holds.
+inline std::string shell_quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 struct UserAndGroup {
     uid_t user;
     gid_t group;

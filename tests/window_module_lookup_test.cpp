@@ -15,6 +15,8 @@
 namespace quillmar {
 namespace {
 
+using testing::shell_quoted;
+
 namespace fs = std::filesystem;
 
 enum class Program { copied, symlinked };
@@ -30,8 +32,6 @@ struct LookupCase {
 
 std::ostream& operator<<(std::ostream& out, const LookupCase& c) { return out << c.name; }
 
-std::string shell_word(const std::string& text) { return "'" + text + "'"; }
-
 class WindowModuleLookupTest : public ::testing::TestWithParam<LookupCase> {
 protected:
     void SetUp() override {
@@ -40,7 +40,7 @@ protected:
         installed_ = (fs::path(bin_) / QUILLMAR_MODULE_DIR_FROM_BINDIR / "quillmar-window.so").lexically_normal();
         fs::create_directories(bin_);
         picture_ = directory_.path() + "/sample.pcx";
-        ASSERT_EQ(std::system((shell_word(QUILLMAR_SAMPLE_TOOL) + " " + shell_word(picture_)).c_str()), 0);
+        ASSERT_EQ(std::system((shell_quoted(QUILLMAR_SAMPLE_TOOL) + " " + shell_quoted(picture_)).c_str()), 0);
     }
 
     testing::TemporaryDirectory directory_;
@@ -67,8 +67,8 @@ TEST_P(WindowModuleLookupTest, LoadsTheRightModule) {
     const std::string errors = directory_.path() + "/errors";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
                                 "-u QUILLMAR_DISPLAY -u QUILLMAR_KEYS LD_DEBUG=files " +
-                                shell_word(program) + " " + shell_word(picture_) + " </dev/null >/dev/null 2>" +
-                                shell_word(errors);
+                                shell_quoted(program) + " " + shell_quoted(picture_) + " </dev/null >/dev/null 2>" +
+                                shell_quoted(errors);
     const int status = std::system(command.c_str());
     const std::string output = testing::file_contents(errors);
 
