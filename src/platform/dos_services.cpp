@@ -1,5 +1,6 @@
 #include "platform/dos_services.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quillmar {
@@ -8,16 +9,20 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments) {
     CommandTail tail;
     std::size_t length = 0;
     for (const std::string& argument : arguments) {
-        if (length + 1 + argument.size() > command_tail_capacity) {
-            tail.overlong = true;
+        if (length == command_tail_capacity) {
+            tail.cut = true;
             break;
         }
         tail.text[length++] = ' ';
-        std::memcpy(tail.text.data() + length, argument.data(), argument.size());
-        length += argument.size();
+        const std::size_t taken = std::min(argument.size(), command_tail_capacity - length);
+        std::memcpy(tail.text.data() + length, argument.data(), taken);
+        length += taken;
+        if (taken < argument.size()) {
+            tail.cut = true;
+            break;
+        }
     }
-    if (tail.overlong) length = 0;
-    tail.length = static_cast<std::uint8_t>(length);
+    tail.length = static_cast<std::uint16_t>(length);
     tail.text[length] = '\r';
     return tail;
 }

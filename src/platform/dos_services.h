@@ -19,17 +19,19 @@
 
 namespace quillmar {
 
-inline constexpr std::size_t command_tail_capacity = 126;
+// DOS keeps at most 126 bytes; this tail holds the longest name Linux opens
+// (4,095 bytes) with as much again to spare for the blanks before it.
+inline constexpr std::size_t command_tail_capacity = 8191;
 
-// Offsets 80h to FFh of the program segment prefix.
+// The command tail of the program segment prefix (offsets 80h and 81h), grown.
 struct CommandTail {
-    std::uint8_t length = 0;                 // offset 80h: text bytes, not the CR
-    std::array<std::uint8_t, 127> text{};    // offset 81h: the text, then CR
-    bool overlong = false;                   // the arguments did not fit in 126 bytes
+    std::uint16_t length = 0;                                      // text bytes, not the CR
+    std::array<std::uint8_t, command_tail_capacity + 1> text{};    // the text, then CR
+    bool cut = false;   // the arguments did not fit: the text holds their start
 };
 
 // As DOS keeps what was typed after the program's name: one blank before each
-// argument, at most 126 bytes, then a carriage return.
+// argument, then a carriage return.
 CommandTail build_command_tail(const std::vector<std::string>& arguments);
 
 class DosServices {
