@@ -98,11 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "quillmar: cannot open " + std::string(4092, 'n') + "...: File name too long", 1},
         OpenCase{"arguments_longer_than_the_command_tail", "pic", {std::string(9000, 'n')}, {}, 1,
                  "quillmar: cannot open " + std::string(4092, 'n') + "...: File name too long", 1},
-        // A file that is there but may not be written says more than the
-        // ".pcx" name tried after it.
-        OpenCase{"read_only_as_typed_is_named_not_the_pcx", "pic", {"pic"}, {"pic", "pic.pcx"}, 1,
+        // A file that is there but may not even be read says more than the
+        // ".pcx" name tried after it. Each refusal is tried again for reading.
+        OpenCase{"unreadable_as_typed_is_named_not_the_pcx", "pic", {"pic"},
+                 {"pic", "pic (read-only)", "pic.pcx", "pic.pcx (read-only)"}, 1,
                  "quillmar: cannot open pic: Permission denied", 1, EACCES},
-        OpenCase{"read_only_with_a_dot", "pic.pcx", {"pic.pcx"}, {"pic.pcx"}, 1,
+        OpenCase{"unreadable_with_a_dot", "pic.pcx", {"pic.pcx"}, {"pic.pcx", "pic.pcx (read-only)"}, 1,
                  "quillmar: cannot open pic.pcx: Permission denied", 1, EACCES}),
     [](const auto& info) { return std::string(info.param.name); });
 

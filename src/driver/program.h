@@ -27,6 +27,7 @@ struct Program {
 
     std::array<char, file_name_size> file_name{};
     int file_handle = -1;
+    bool file_read_only = false;   // opened for reading only: Enter cannot save
     std::uint8_t saved_video_mode = 0;
 
     ReadBuffer read_buffer{};

@@ -26,6 +26,7 @@ bool open_picture_file(Program& program, ErrorLine& error) {
     OpenResult opened = program.dos.open_file(name);
     if (!opened.fault) {
         program.file_handle = opened.handle;
+        program.file_read_only = opened.read_only;
         return true;
     }
     if (std::strchr(name, '.') != nullptr) {
@@ -41,6 +42,7 @@ bool open_picture_file(Program& program, ErrorLine& error) {
     opened = program.dos.open_file(name);
     if (!opened.fault) {
         program.file_handle = opened.handle;
+        program.file_read_only = opened.read_only;
         return true;
     }
     // A name that exists but cannot be opened says more than the ".pcx" that

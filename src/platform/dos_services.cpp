@@ -1,6 +1,7 @@
 #include "platform/dos_services.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace quillmar {
@@ -25,6 +26,16 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments) {
     tail.length = static_cast<std::uint16_t>(length);
     tail.text[length] = '\r';
     return tail;
+}
+
+OpenResult DosServices::open_file(const char* name) {
+    OpenResult opened = files_.open(name, FileAccess::read_write);
+    const int refusal = opened.fault.os_error;
+    if (refusal == EACCES || refusal == EPERM || refusal == EROFS) {
+        opened = files_.open(name, FileAccess::read_only);
+    }
+    if (!opened.fault) front_end_.file_opened(name, opened.read_only);
+    return opened;
 }
 
 void DosServices::print_text(const char* dollar_terminated) {

@@ -2,7 +2,9 @@
 // of the program segment prefix, console output (INT 21h 09h), the file
 // functions on one handle (3Dh open, 3Fh read, 42h seek, 40h write, 68h
 // commit, 3Eh close) and the keyboard wait (INT 16h 00h). Errors come back as
-// values instead of the carry flag; error lines go to standard error.
+// values instead of the carry flag; error lines go to standard error. The
+// open takes a file that may not be written for reading only, and tells the
+// front end which file it opened.
 #pragma once
 
 #include <array>
@@ -14,6 +16,7 @@
 
 #include "platform/fault.h"
 #include "platform/file_layer.h"
+#include "platform/front_end.h"
 #include "platform/key_code.h"
 #include "platform/keyboard.h"
 
@@ -36,9 +39,9 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments);
 
 class DosServices {
 public:
-    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard,
+    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard, FrontEnd& front_end,
                 std::FILE* standard_output, std::FILE* standard_error)
-        : tail_(tail), files_(files), keyboard_(keyboard),
+        : tail_(tail), files_(files), keyboard_(keyboard), front_end_(front_end),
           standard_output_(standard_output), standard_error_(standard_error) {}
 
     const CommandTail& command_tail() const { return tail_; }
@@ -48,7 +51,9 @@ public:
     // One line on standard error; the newline is added.
     void report_error(const char* line);
 
-    OpenResult open_file(const char* name) { return files_.open_read_write(name); }
+    // Opens for reading and writing; when writing is refused (permission, a
+    // read-only file system) for reading only, with `read_only` set.
+    OpenResult open_file(const char* name);
     TransferResult read_file(int handle, std::uint8_t* buffer, std::size_t count) {
         return files_.read(handle, buffer, count);
     }
@@ -65,6 +70,7 @@ private:
     CommandTail tail_;
     FileLayer& files_;
     Keyboard& keyboard_;
+    FrontEnd& front_end_;
     std::FILE* standard_output_;
     std::FILE* standard_error_;
 };

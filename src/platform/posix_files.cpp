@@ -7,24 +7,25 @@
 
 namespace quillmar {
 
-OpenResult PosixFiles::open_read_write(const char* name) {
+OpenResult PosixFiles::open(const char* name, FileAccess access) {
     // O_NONBLOCK keeps the open of a FIFO or a device from waiting; anything
     // but a regular file is refused right after.
-    const int handle = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (handle < 0) return {-1, Fault::from_errno(errno)};
+    const int mode = access == FileAccess::read_only ? O_RDONLY : O_RDWR;
+    const int handle = ::open(name, mode | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0) return {-1, false, Fault::from_errno(errno)};
     struct stat status {};
     if (fstat(handle, &status) != 0) {
         const int error = errno;
         ::close(handle);
-        return {-1, Fault::from_errno(error)};
+        return {-1, false, Fault::from_errno(error)};
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(handle);
-        return {-1, Fault::because(S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file")};
+        return {-1, false, S_ISDIR(status.st_mode) ? Fault::from_errno(EISDIR) : Fault::because("not a regular file")};
     }
     const int flags = fcntl(handle, F_GETFL);
     if (flags >= 0) fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
-    return {handle, {}};
+    return {handle, access == FileAccess::read_only, {}};
 }
 
 TransferResult PosixFiles::read(int handle, std::uint8_t* buffer, std::size_t count) {
