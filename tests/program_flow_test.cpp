@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "quillmar: cannot open \\x0d.pcx: No such file or directory", 1},
         OpenCase{"leading_tab", "pic", {"\tpic"}, {"\tpic", "\tpic.pcx"}, 1,
                  "quillmar: cannot open \\x09pic.pcx: No such file or directory", 1},
+        // A name in other capitals is found when nothing has the exact name.
+        OpenCase{"case_ignored_through_the_pcx_retry", "PIC.PCX", {"pic"}, {"pic", "pic.pcx", "PIC.PCX"}, 0, "", 1},
+        OpenCase{"folder_taken_as_typed", "Dir/pic.pcx", {"dir/PIC.PCX"}, {"dir/PIC.PCX"}, 1,
+                 "quillmar: cannot open dir/PIC.PCX: No such file or directory", 1},
         OpenCase{"no_room_for_pcx", name_4092 + ".pcx", {name_4092}, {name_4092}, 1,
                  "quillmar: cannot open " + name_4092 + ": No such file or directory", 1},
         OpenCase{"long_command_line_is_one_name", std::string(60, 'n') + " " + std::string(70, 'n'),

@@ -9,13 +9,12 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #include "platform/memory_files.h"
 #include "pcx_builder.h"
+#include "opened_files_front_end.h"
 #include "program_harness.h"
-#include "recording_front_end.h"
 #include "quillmar_process.h"
 #include "temporary_directory.h"
 
@@ -29,13 +28,7 @@ Bytes small_picture() {
     return testing::pcx_picture(16, 2, [](int x, int) { return x; });
 }
 
-// Types the keys, keeps the screens, and what DOS said it opened.
-class OpenedFiles : public testing::RecordingFrontEnd {
-public:
-    explicit OpenedFiles(std::vector<KeyCode> keys) : RecordingFrontEnd(std::move(keys)) {}
-    void file_opened(const char* name, bool read_only) override { opened.emplace_back(name, read_only); }
-    std::vector<std::pair<std::string, bool>> opened;
-};
+using OpenedFiles = testing::OpenedFilesFrontEnd;
 
 const std::vector<KeyCode> edit_and_quit = {keys::right, keys::space, keys::esc};
 const std::vector<KeyCode> edit_and_save = {keys::right, keys::space, keys::enter};
@@ -49,7 +42,7 @@ struct ReadOnlyCase {
     std::vector<std::string> names_tried;
     int exit_code;
     std::string message;                                 // on standard error, without its newline
-    std::vector<std::pair<std::string, bool>> opened;   // as DOS told the front end
+    std::vector<testing::OpenedFile> opened;   // as DOS told the front end
 };
 
 std::ostream& operator<<(std::ostream& out, const ReadOnlyCase& c) { return out << c.name; }
@@ -111,7 +104,7 @@ TEST(ReadWriteOpen, TellsTheFrontEndTheFileMayBeWritten) {
     auto run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(files.names_tried(), std::vector<std::string>{"pic.pcx"});
-    EXPECT_EQ(front_end.opened, (std::vector<std::pair<std::string, bool>>{{"pic.pcx", false}}));
+    EXPECT_EQ(front_end.opened, (std::vector<testing::OpenedFile>{{"pic.pcx", false}}));
     EXPECT_EQ(files.writes(), 1);
 }
 

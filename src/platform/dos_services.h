@@ -52,8 +52,12 @@ public:
     void report_error(const char* line);
 
     // Opens for reading and writing; when writing is refused (permission, a
-    // read-only file system) for reading only, with `read_only` set.
-    OpenResult open_file(const char* name);
+    // read-only file system) for reading only, with `read_only` set. When no
+    // file has the exact name, one whose name differs only in the case of the
+    // last part's ASCII letters is opened, and that part of `name` is
+    // rewritten to the file's own (the length stays); several such files are
+    // a fault that names them.
+    OpenResult open_file(char* name);
     TransferResult read_file(int handle, std::uint8_t* buffer, std::size_t count) {
         return files_.read(handle, buffer, count);
     }
@@ -67,6 +71,9 @@ public:
     KeyCode wait_key() { return keyboard_.wait_key(); }
 
 private:
+    OpenResult open_for_editing(const char* name);
+    OpenResult open_ignoring_case(char* name, const OpenResult& missing);
+
     CommandTail tail_;
     FileLayer& files_;
     Keyboard& keyboard_;

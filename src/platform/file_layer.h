@@ -23,12 +23,24 @@ struct TransferResult {
     Fault fault;
 };
 
+// Is told the names in a directory, one at a time.
+class NameSink {
+public:
+    virtual void take(const char* name) = 0;
+
+protected:
+    ~NameSink() = default;
+};
+
 class FileLayer {
 public:
     virtual ~FileLayer() = default;
     // Opens an existing regular file. Anything else (missing, not allowed
     // with that access, a directory, a FIFO, a device) is a fault.
     virtual OpenResult open(const char* name, FileAccess access) = 0;
+    // Tells `names` the name of each entry of `directory` that is not a
+    // directory itself.
+    virtual Fault list_directory(const char* directory, NameSink& names) = 0;
     virtual TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) = 0;
     virtual Fault seek(int handle, std::uint32_t offset) = 0;
     virtual TransferResult write(int handle, const std::uint8_t* data, std::size_t count) = 0;
@@ -41,6 +53,7 @@ public:
 class PosixFiles final : public FileLayer {
 public:
     OpenResult open(const char* name, FileAccess access) override;
+    Fault list_directory(const char* directory, NameSink& names) override;
     TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override;
     Fault seek(int handle, std::uint32_t offset) override;
     TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override;

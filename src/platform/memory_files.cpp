@@ -1,6 +1,9 @@
 #include "platform/memory_files.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "platform/dos_name_match.h"
 
 namespace quillmar {
 
@@ -15,6 +18,14 @@ OpenResult MemoryFiles::open(const char* name, FileAccess access) {
     position_ = 0;
     ++opens_;
     return {the_handle, for_reading, {}};
+}
+
+Fault MemoryFiles::list_directory(const char* directory, NameSink& names) {
+    const std::size_t part = last_part_offset(name_.c_str());
+    const bool its_directory = part == 0 ? std::strcmp(directory, ".") == 0
+                                         : std::strlen(directory) == part && name_.compare(0, part, directory) == 0;
+    if (its_directory) names.take(name_.c_str() + part);
+    return {};
 }
 
 TransferResult MemoryFiles::read(int handle, std::uint8_t* buffer, std::size_t count) {

@@ -39,6 +39,8 @@ public:
     const std::vector<std::string>& names_tried() const { return names_tried_; }
 
     OpenResult open(const char* name, FileAccess access) override;
+    // The one file's directory holds it alone; any other directory is empty.
+    Fault list_directory(const char* directory, NameSink& names) override;
     TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override;
     Fault seek(int handle, std::uint32_t offset) override;
     TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override;
