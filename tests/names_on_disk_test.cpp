@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "opened_files_front_end.h"
@@ -161,6 +162,18 @@ INSTANTIATE_TEST_SUITE_P(
         CaseOfNames{"letters_beyond_ascii_keep_their_case", {"\xC3\x89T\xC3\x89.pcx"}, "\xC3\xA9t\xC3\xA9.pcx", "",
                     "\xC3\xA9t\xC3\xA9.pcx", not_there}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The message names the file as it was typed, and says what is wrong with
+// the one that matched.
+TEST(CaseOfNames, AMatchThatCannotBeOpenedIsReportedUnderTheTypedName) {
+    testing::TemporaryDirectory directory;
+    const std::string in = directory.path() + "/";
+    ASSERT_EQ(mkfifo((in + "TITLE.PCX").c_str(), 0644), 0);
+    const Outcome outcome = run_on({}, {in + "title.pcx"});
+    EXPECT_EQ(outcome.run.exit_code, 1);
+    EXPECT_EQ(outcome.run.standard_error, "quillmar: cannot open " + in + "title.pcx: not a regular file\n");
+    EXPECT_TRUE(outcome.opened.empty());
+}
 
 // A path of exactly `length` bytes under `directory`: folders of 200
 // characters, then a file named "f...f.pcx" that takes up the rest.

@@ -27,6 +27,7 @@ public:
 
     void take(const char* name) override;
 
+    const char* wanted() const { return wanted_.data(); }
     std::size_t count() const { return count_; }
     // The first match in byte order; when there is one, the one.
     const char* first() const { return kept_[0].data(); }

@@ -65,11 +65,9 @@ OpenResult DosServices::open_ignoring_case(char* name, const OpenResult& missing
 
     // A match has the length of what was typed, so it is put in its place.
     const std::size_t length = std::strlen(last_part);
-    std::array<char, 256> typed{};
-    std::memcpy(typed.data(), last_part, length);
     std::memcpy(last_part, matches.first(), length);
     const OpenResult opened = open_for_editing(name);
-    if (opened.fault) std::memcpy(last_part, typed.data(), length);
+    if (opened.fault) std::memcpy(last_part, matches.wanted(), length);
     return opened;
 }
 
