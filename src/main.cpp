@@ -39,9 +39,7 @@ int main(int argc, char** argv) {
     if (settings.headless) {
         front_end = std::make_unique<FrontEnd>();
     } else {
-        std::string title = "QUILLMAR -";
-        for (const std::string& argument : settings.arguments) title += " " + argument;
-        front_end = std::make_unique<WindowOnDemand>(std::move(title));
+        front_end = std::make_unique<WindowOnDemand>();
     }
 
     PosixFiles files;

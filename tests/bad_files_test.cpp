@@ -8,14 +8,10 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <grp.h>
-#include <optional>
 #include <ostream>
-#include <pwd.h>
 #include <random>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -79,24 +75,6 @@ struct BadFile {
 
 void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
 
-// An unprivileged user who can run the built program, for the row that needs
-// one: root may write any file.
-std::optional<testing::UserAndGroup> unprivileged_user() {
-    const passwd* nobody = getpwnam("nobody");
-    if (nobody == nullptr || nobody->pw_uid == 0) return std::nullopt;
-    const testing::UserAndGroup user{nobody->pw_uid, nobody->pw_gid};
-    const pid_t probe = fork();
-    if (probe == 0) {
-        const bool dropped = setgroups(0, nullptr) == 0 && setgid(user.group) == 0 && setuid(user.user) == 0;
-        _exit(dropped && access(QUILLMAR_BINARY, X_OK) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    if (probe < 0 || waitpid(probe, &status, 0) != probe || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::nullopt;
-    }
-    return user;
-}
-
 class BadFileTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
@@ -122,7 +100,7 @@ TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
     if (c.kind == Kind::file_without_write_permission) {
         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
         if (geteuid() == 0) {
-            request.run_as = unprivileged_user();
+            request.run_as = testing::unprivileged_user();
             if (!request.run_as) {
                 GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run " << QUILLMAR_BINARY;
             }
@@ -189,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ff_data_after_the_header", Kind::regular_file, [] { return header_then({0xFF}, 70000); }, 0, ""},
         BadFile{"directory", Kind::directory, nullptr, 1, "Is a directory"},
         BadFile{"fifo", Kind::fifo, nullptr, 1, "not a regular file"},
-        BadFile{"no_write_permission", Kind::file_without_write_permission, header_alone, 1, "Permission denied"}),
+        BadFile{"no_write_permission_is_only_viewed", Kind::file_without_write_permission, header_alone, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

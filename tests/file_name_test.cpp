@@ -10,9 +10,10 @@ namespace quillmar {
 namespace {
 
 // A tail as DOS holds it: the text, then a carriage return.
-CommandTail tail_of(const std::string& text) {
+CommandTail tail_of(const std::string& text, bool cut = false) {
     CommandTail tail;
-    tail.length = static_cast<std::uint8_t>(text.size());
+    tail.cut = cut;
+    tail.length = static_cast<std::uint16_t>(text.size());
     std::memcpy(tail.text.data(), text.data(), text.size());
     tail.text[text.size()] = '\r';
     return tail;
@@ -23,6 +24,7 @@ struct NameCase {
     std::string tail;
     bool fits;
     std::string file_name;
+    bool tail_cut = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.name; }
@@ -33,7 +35,7 @@ TEST_P(FileNameTest, TakesTheNameFromTheTail) {
     const NameCase& c = GetParam();
     std::array<char, file_name_size> file_name{};
     file_name.fill('x');
-    ASSERT_EQ(build_file_name(tail_of(c.tail), file_name), c.fits);
+    ASSERT_EQ(build_file_name(tail_of(c.tail, c.tail_cut), file_name), c.fits);
     EXPECT_EQ(std::string(file_name.data()), c.file_name);
 }
 
@@ -47,8 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"trailing_blanks_belong_to_it", " pic  ", true, "pic  "},
         NameCase{"blanks_only_leave_the_carriage_return", "   ", true, "\r"},
         NameCase{"dot_in_a_directory_part", " ..\\pictures\\pic", true, "..\\pictures\\pic"},
-        NameCase{"thirty_nine_characters_fit", " " + std::string(39, 'n'), true, std::string(39, 'n')},
-        NameCase{"forty_characters_do_not", " " + std::string(40, 'n'), false, ""}),
+        NameCase{"longest_name_linux_opens_fits", " " + std::string(4095, 'n'), true, std::string(4095, 'n')},
+        NameCase{"blanks_before_it_do_not_count", std::string(3000, ' ') + std::string(4095, 'n'), true,
+                 std::string(4095, 'n')},
+        // What does not fit is kept as far as it goes, marked as cut, for the message.
+        NameCase{"one_byte_more_is_cut", " " + std::string(4096, 'n'), false, std::string(4092, 'n') + "..."},
+        NameCase{"a_cut_tail_is_too_long", " pic", false, "pic...", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ExtensionCase {
@@ -74,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     Names, DefaultExtensionTest,
     ::testing::Values(
         ExtensionCase{"short_name", "pic", true, "pic.pcx"},
-        ExtensionCase{"thirty_five_characters", std::string(35, 'n'), true, std::string(35, 'n') + ".pcx"},
-        ExtensionCase{"thirty_six_characters", std::string(36, 'n'), false, std::string(36, 'n')}),
+        ExtensionCase{"longest_that_takes_it", std::string(4091, 'n'), true, std::string(4091, 'n') + ".pcx"},
+        ExtensionCase{"one_byte_longer", std::string(4092, 'n'), false, std::string(4092, 'n')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,7 +21,8 @@ struct OpenedPicture {
         files.fail(failing);
         std::uint8_t saved_mode = 0;
         (void)video.enter_picture_mode(saved_mode);
-        const OpenResult opened = pc.dos.open_file("pic.pcx");
+        char name[] = "pic.pcx";
+        const OpenResult opened = pc.dos.open_file(name);
         program.file_handle = opened.handle;
         program.data_end =
             pc.dos.read_file(opened.handle, program.read_buffer.data(), read_buffer_size).count;

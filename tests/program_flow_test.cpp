@@ -75,7 +75,8 @@ TEST_P(OpenSequenceTest, OpensAsTypedThenWithPcx) {
     EXPECT_EQ(files.image(), header_only_picture()) << "Esc must leave the file as it was";
 }
 
-const std::string name_36(36, 'n');
+// Too long for ".pcx" to be added within the 4,095 bytes Linux opens.
+const std::string name_4092(4092, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenSequenceTest,
@@ -91,18 +92,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "quillmar: cannot open \\x0d.pcx: No such file or directory", 1},
         OpenCase{"leading_tab", "pic", {"\tpic"}, {"\tpic", "\tpic.pcx"}, 1,
                  "quillmar: cannot open \\x09pic.pcx: No such file or directory", 1},
-        OpenCase{"no_room_for_pcx", name_36 + ".pcx", {name_36}, {name_36}, 1,
-                 "quillmar: cannot open " + name_36 +
-                     ": No such file or directory (the name is too long for \".pcx\" to be added)", 1},
-        OpenCase{"name_too_long_is_refused_before_the_screen_switches", "pic", {std::string(40, 'n')}, {}, 1,
-                 "quillmar: the file name is longer than 39 characters", 0},
-        OpenCase{"overlong_command_line", "pic", {std::string(60, 'n'), std::string(70, 'n')}, {}, 1,
-                 "quillmar: the command line is longer than 126 characters", 0},
-        // A file that is there but may not be written says more than the
-        // ".pcx" name tried after it.
-        OpenCase{"read_only_as_typed_is_named_not_the_pcx", "pic", {"pic"}, {"pic", "pic.pcx"}, 1,
+        // A name in other capitals is found when nothing has the exact name.
+        OpenCase{"case_ignored_through_the_pcx_retry", "PIC.PCX", {"pic"}, {"pic", "pic.pcx", "PIC.PCX"}, 0, "", 1},
+        OpenCase{"folder_taken_as_typed", "Dir/pic.pcx", {"dir/PIC.PCX"}, {"dir/PIC.PCX"}, 1,
+                 "quillmar: cannot open dir/PIC.PCX: No such file or directory", 1},
+        OpenCase{"no_room_for_pcx", name_4092 + ".pcx", {name_4092}, {name_4092}, 1,
+                 "quillmar: cannot open " + name_4092 + ": No such file or directory", 1},
+        OpenCase{"long_command_line_is_one_name", std::string(60, 'n') + " " + std::string(70, 'n'),
+                 {std::string(60, 'n'), std::string(70, 'n')}, {std::string(60, 'n') + " " + std::string(70, 'n')},
+                 0, "", 1},
+        OpenCase{"name_too_long_is_refused_like_a_failed_open", "pic", {std::string(4096, 'n')}, {}, 1,
+                 "quillmar: cannot open " + std::string(4092, 'n') + "...: File name too long", 1},
+        OpenCase{"arguments_longer_than_the_command_tail", "pic", {std::string(9000, 'n')}, {}, 1,
+                 "quillmar: cannot open " + std::string(4092, 'n') + "...: File name too long", 1},
+        // A file that is there but may not even be read says more than the
+        // ".pcx" name tried after it. Each refusal is tried again for reading.
+        OpenCase{"unreadable_as_typed_is_named_not_the_pcx", "pic", {"pic"},
+                 {"pic", "pic (read-only)", "pic.pcx", "pic.pcx (read-only)"}, 1,
                  "quillmar: cannot open pic: Permission denied", 1, EACCES},
-        OpenCase{"read_only_with_a_dot", "pic.pcx", {"pic.pcx"}, {"pic.pcx"}, 1,
+        OpenCase{"unreadable_with_a_dot", "pic.pcx", {"pic.pcx"}, {"pic.pcx", "pic.pcx (read-only)"}, 1,
                  "quillmar: cannot open pic.pcx: Permission denied", 1, EACCES}),
     [](const auto& info) { return std::string(info.param.name); });
 

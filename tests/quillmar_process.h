@@ -11,6 +11,7 @@
 #include <grp.h>
 #include <iterator>
 #include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -55,6 +56,24 @@ struct ProcessOutcome {
     std::string standard_output;
     std::string standard_error;
 };
+
+// An unprivileged user who can run the built program, for tests that need
+// one: root may write any file. None when there is no such user.
+inline std::optional<UserAndGroup> unprivileged_user() {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr || nobody->pw_uid == 0) return std::nullopt;
+    const UserAndGroup user{nobody->pw_uid, nobody->pw_gid};
+    const pid_t probe = fork();
+    if (probe == 0) {
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(user.group) == 0 && setuid(user.user) == 0;
+        _exit(dropped && access(QUILLMAR_BINARY, X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (probe < 0 || waitpid(probe, &status, 0) != probe || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return user;
+}
 
 // Runs quillmar with its input at its end; `scratch` is a directory for the
 // output files.

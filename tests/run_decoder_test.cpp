@@ -29,7 +29,8 @@ struct Machine {
     explicit Machine(Bytes image, FailingCall failing = FailingCall::none)
         : files("pic.pcx", std::move(image)) {
         files.fail(failing);
-        const OpenResult opened = pc.dos.open_file("pic.pcx");
+        char name[] = "pic.pcx";
+        const OpenResult opened = pc.dos.open_file(name);
         program.file_handle = opened.handle;
         program.data_end =
             pc.dos.read_file(opened.handle, program.read_buffer.data(), read_buffer_size).count;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "driver/file_name.h"
 #include "platform/fault.h"
 
 namespace quillmar {
@@ -27,7 +28,8 @@ public:
 private:
     void append_name(const char* name);
 
-    std::array<char, 512> text_{};
+    // Room for the longest name with every byte shown as \xHH, and the rest.
+    std::array<char, 4 * file_name_size + 512> text_{};
     std::size_t length_ = 0;
 };
 

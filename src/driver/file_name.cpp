@@ -1,8 +1,15 @@
 #include "driver/file_name.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quillmar {
+
+namespace {
+
+constexpr const char cut_mark[] = "...";
+
+}  // namespace
 
 bool build_file_name(const CommandTail& tail, std::array<char, file_name_size>& file_name) {
     file_name.fill('\0');
@@ -12,9 +19,14 @@ bool build_file_name(const CommandTail& tail, std::array<char, file_name_size>& 
     while (start < tail.length && tail.text[start] == ' ') ++start;
     const std::size_t end = start < tail.length ? tail.length : tail.length + 1u;
     const std::size_t length = end - start;
-    if (length >= file_name_size) return false;
-    std::memcpy(file_name.data(), tail.text.data() + start, length);
-    return true;
+    if (length < file_name_size && !tail.cut) {
+        std::memcpy(file_name.data(), tail.text.data() + start, length);
+        return true;
+    }
+    const std::size_t shown = std::min(length, file_name_size - sizeof cut_mark);
+    std::memcpy(file_name.data(), tail.text.data() + start, shown);
+    std::memcpy(file_name.data() + shown, cut_mark, sizeof cut_mark);
+    return false;
 }
 
 bool add_default_extension(std::array<char, file_name_size>& file_name) {

@@ -4,16 +4,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
-#include "driver/program.h"
 #include "platform/dos_services.h"
 
 namespace quillmar {
 
+// The longest name Linux opens, 4,095 bytes (PATH_MAX), and its NUL.
+inline constexpr std::size_t file_name_size = 4096;
+
 inline constexpr const char default_extension[] = ".pcx";
 
-// Fills `file_name` with the name and its NUL. False, with `file_name` left
-// empty, when the name does not fit.
+// Fills `file_name` with the name and its NUL. False when the name does not
+// fit: `file_name` then holds its start and "...", for the message.
 bool build_file_name(const CommandTail& tail, std::array<char, file_name_size>& file_name);
 
 // Adds ".pcx" when there is room for it; false when there is not.

@@ -10,14 +10,13 @@
 
 #include "display/draw_layout.h"
 #include "display/video_adapter.h"
+#include "driver/file_name.h"
 #include "editor/grid_cursor.h"
 #include "picture/palette_value.h"
 #include "picture/read_buffer.h"
 #include "platform/dos_services.h"
 
 namespace quillmar {
-
-inline constexpr std::size_t file_name_size = 40;   // the name and its NUL
 
 struct Program {
     Program(DosServices& dos_services, VideoAdapter& video_adapter)
@@ -28,6 +27,7 @@ struct Program {
 
     std::array<char, file_name_size> file_name{};
     int file_handle = -1;
+    bool file_read_only = false;   // opened for reading only: Enter cannot save
     std::uint8_t saved_video_mode = 0;
 
     ReadBuffer read_buffer{};

@@ -28,6 +28,7 @@ bool open_picture_file(Program& program, ErrorLine& error) {
     OpenResult opened = program.dos.open_file(name);
     if (!opened.fault) {
         program.file_handle = opened.handle;
+        program.file_read_only = opened.read_only;
         return true;
     }
     if (std::strchr(name, '.') != nullptr) {
@@ -35,13 +36,15 @@ bool open_picture_file(Program& program, ErrorLine& error) {
         return false;
     }
     const Fault as_typed = opened.fault;
+    // No system opens a name that has no room for ".pcx" here.
     if (!add_default_extension(program.file_name)) {
-        error.set_fault("cannot open", name, as_typed, " (the name is too long for \".pcx\" to be added)");
+        error.set_fault("cannot open", name, as_typed);
         return false;
     }
     opened = program.dos.open_file(name);
     if (!opened.fault) {
         program.file_handle = opened.handle;
+        program.file_read_only = opened.read_only;
         return true;
     }
     // A name that exists but cannot be opened says more than the ".pcx" that
@@ -97,19 +100,12 @@ int show_and_edit(Program& program, ErrorLine& error) {
 
 int run_program(Program& program) {
     const CommandTail& tail = program.dos.command_tail();
-    if (tail.overlong) {
-        program.dos.report_error("quillmar: the command line is longer than 126 characters");
-        return exit_failure;
-    }
     if (tail.length < 2) {
         program.dos.print_text(usage_banner);
         (void)program.dos.wait_key();
         return exit_success;
     }
-    if (!build_file_name(tail, program.file_name)) {
-        program.dos.report_error("quillmar: the file name is longer than 39 characters");
-        return exit_failure;
-    }
+    const bool name_fits = build_file_name(tail, program.file_name);
 
     ErrorLine error;
     int exit_code = exit_success;
@@ -118,6 +114,10 @@ int run_program(Program& program) {
         error.set_plain("cannot open a window: ");
         error.append(screen.text());
         error.append(" (set QUILLMAR_DISPLAY=headless to run without one)");
+        exit_code = exit_failure;
+    } else if (!name_fits) {
+        // Refused as the system refuses a name longer than it opens.
+        error.set_fault("cannot open", program.file_name.data(), Fault::from_errno(ENAMETOOLONG));
         exit_code = exit_failure;
     } else {
         exit_code = show_and_edit(program, error);

@@ -43,7 +43,9 @@ Fault run_editor(Program& program) {
             return {};
         }
         if (key.character == enter_character) {
-            Fault fault = write_back_palette(program);
+            // Nothing is sought or written in a file opened for reading only.
+            Fault fault = program.file_read_only ? Fault::because("the file is read-only")
+                                                 : write_back_palette(program);
             close_picture_file(program, fault);
             return fault;
         }

@@ -9,7 +9,8 @@
 namespace quillmar {
 
 // Returns with the file closed, after Esc or Enter. A fault says the palette
-// could not be saved (the seek, the write, the flush to disk or the close).
+// could not be saved (the file is read-only, or the seek, the write, the
+// flush to disk or the close failed).
 Fault run_editor(Program& program);
 
 }  // namespace quillmar

@@ -1,6 +1,10 @@
 #include "platform/dos_services.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include "platform/dos_name_match.h"
 
 namespace quillmar {
 
@@ -8,18 +12,63 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments) {
     CommandTail tail;
     std::size_t length = 0;
     for (const std::string& argument : arguments) {
-        if (length + 1 + argument.size() > command_tail_capacity) {
-            tail.overlong = true;
+        if (length == command_tail_capacity) {
+            tail.cut = true;
             break;
         }
         tail.text[length++] = ' ';
-        std::memcpy(tail.text.data() + length, argument.data(), argument.size());
-        length += argument.size();
+        const std::size_t taken = std::min(argument.size(), command_tail_capacity - length);
+        std::memcpy(tail.text.data() + length, argument.data(), taken);
+        length += taken;
+        if (taken < argument.size()) {
+            tail.cut = true;
+            break;
+        }
     }
-    if (tail.overlong) length = 0;
-    tail.length = static_cast<std::uint8_t>(length);
+    tail.length = static_cast<std::uint16_t>(length);
     tail.text[length] = '\r';
     return tail;
+}
+
+OpenResult DosServices::open_file(char* name) {
+    OpenResult opened = open_for_editing(name);
+    if (opened.fault.os_error == ENOENT) opened = open_ignoring_case(name, opened);
+    if (!opened.fault) front_end_.file_opened(name, opened.read_only);
+    return opened;
+}
+
+OpenResult DosServices::open_for_editing(const char* name) {
+    OpenResult opened = files_.open(name, FileAccess::read_write);
+    const int refusal = opened.fault.os_error;
+    if (refusal == EACCES || refusal == EPERM || refusal == EROFS) {
+        opened = files_.open(name, FileAccess::read_only);
+    }
+    return opened;
+}
+
+OpenResult DosServices::open_ignoring_case(char* name, const OpenResult& missing) {
+    char* const last_part = name + last_part_offset(name);
+    if (*last_part == '\0') return missing;
+    CaseMatches matches(last_part);
+    Fault listed;
+    if (last_part == name) {
+        listed = files_.list_directory(".", matches);
+    } else {
+        // The directory is the name up to its last part, taken as typed.
+        const char kept = *last_part;
+        *last_part = '\0';
+        listed = files_.list_directory(name, matches);
+        *last_part = kept;
+    }
+    if (listed || matches.count() == 0) return missing;
+    if (matches.count() > 1) return {-1, false, matches.ambiguity()};
+
+    // A match has the length of what was typed, so it is put in its place.
+    const std::size_t length = std::strlen(last_part);
+    std::memcpy(last_part, matches.first(), length);
+    const OpenResult opened = open_for_editing(name);
+    if (opened.fault) std::memcpy(last_part, matches.wanted(), length);
+    return opened;
 }
 
 void DosServices::print_text(const char* dollar_terminated) {

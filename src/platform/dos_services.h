@@ -2,7 +2,9 @@
 // of the program segment prefix, console output (INT 21h 09h), the file
 // functions on one handle (3Dh open, 3Fh read, 42h seek, 40h write, 68h
 // commit, 3Eh close) and the keyboard wait (INT 16h 00h). Errors come back as
-// values instead of the carry flag; error lines go to standard error.
+// values instead of the carry flag; error lines go to standard error. The
+// open takes a file that may not be written for reading only, and tells the
+// front end which file it opened.
 #pragma once
 
 #include <array>
@@ -14,29 +16,32 @@
 
 #include "platform/fault.h"
 #include "platform/file_layer.h"
+#include "platform/front_end.h"
 #include "platform/key_code.h"
 #include "platform/keyboard.h"
 
 namespace quillmar {
 
-inline constexpr std::size_t command_tail_capacity = 126;
+// DOS keeps at most 126 bytes; this tail holds the longest name Linux opens
+// (4,095 bytes) with as much again to spare for the blanks before it.
+inline constexpr std::size_t command_tail_capacity = 8191;
 
-// Offsets 80h to FFh of the program segment prefix.
+// The command tail of the program segment prefix (offsets 80h and 81h), grown.
 struct CommandTail {
-    std::uint8_t length = 0;                 // offset 80h: text bytes, not the CR
-    std::array<std::uint8_t, 127> text{};    // offset 81h: the text, then CR
-    bool overlong = false;                   // the arguments did not fit in 126 bytes
+    std::uint16_t length = 0;                                      // text bytes, not the CR
+    std::array<std::uint8_t, command_tail_capacity + 1> text{};    // the text, then CR
+    bool cut = false;   // the arguments did not fit: the text holds their start
 };
 
 // As DOS keeps what was typed after the program's name: one blank before each
-// argument, at most 126 bytes, then a carriage return.
+// argument, then a carriage return.
 CommandTail build_command_tail(const std::vector<std::string>& arguments);
 
 class DosServices {
 public:
-    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard,
+    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard, FrontEnd& front_end,
                 std::FILE* standard_output, std::FILE* standard_error)
-        : tail_(tail), files_(files), keyboard_(keyboard),
+        : tail_(tail), files_(files), keyboard_(keyboard), front_end_(front_end),
           standard_output_(standard_output), standard_error_(standard_error) {}
 
     const CommandTail& command_tail() const { return tail_; }
@@ -46,7 +51,13 @@ public:
     // One line on standard error; the newline is added.
     void report_error(const char* line);
 
-    OpenResult open_file(const char* name) { return files_.open_read_write(name); }
+    // Opens for reading and writing; when writing is refused (permission, a
+    // read-only file system) for reading only, with `read_only` set. When no
+    // file has the exact name, one whose name differs only in the case of the
+    // last part's ASCII letters is opened, and that part of `name` is
+    // rewritten to the file's own (the length stays); several such files are
+    // a fault that names them.
+    OpenResult open_file(char* name);
     TransferResult read_file(int handle, std::uint8_t* buffer, std::size_t count) {
         return files_.read(handle, buffer, count);
     }
@@ -60,9 +71,13 @@ public:
     KeyCode wait_key() { return keyboard_.wait_key(); }
 
 private:
+    OpenResult open_for_editing(const char* name);
+    OpenResult open_ignoring_case(char* name, const OpenResult& missing);
+
     CommandTail tail_;
     FileLayer& files_;
     Keyboard& keyboard_;
+    FrontEnd& front_end_;
     std::FILE* standard_output_;
     std::FILE* standard_error_;
 };

@@ -1,21 +1,40 @@
 // A failure of the emulated PC's services, handed up as a value for the
-// program's driver to tell the user. No fault is the default.
+// program's driver to tell the user. No fault is the default. A fault keeps
+// its own copy of its text, so that it can be handed on after whatever made
+// the text is gone.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace quillmar {
 
 struct Fault {
-    int os_error = 0;               // errno of the failing call, or 0
-    const char* reason = nullptr;   // a fixed text when there is no errno
+    static constexpr std::size_t reason_capacity = 256;   // the text and its NUL
 
-    static Fault from_errno(int error) { return Fault{error != 0 ? error : -1, nullptr}; }
-    static Fault because(const char* text) { return Fault{0, text}; }
+    int os_error = 0;                             // errno of the failing call, or 0
+    std::array<char, reason_capacity> reason{};   // the text when there is no errno; longer ones are cut
 
-    explicit operator bool() const { return os_error != 0 || reason != nullptr; }
+    static Fault from_errno(int error) {
+        Fault fault;
+        fault.os_error = error != 0 ? error : -1;
+        return fault;
+    }
+    static Fault because(const char* text) {
+        Fault fault;
+        if (*text == '\0') text = "unknown error";
+        std::size_t length = 0;
+        while (text[length] != '\0' && length + 1 < reason_capacity) {
+            fault.reason[length] = text[length];
+            ++length;
+        }
+        return fault;
+    }
+
+    explicit operator bool() const { return os_error != 0 || reason[0] != '\0'; }
     const char* text() const {
-        if (reason != nullptr) return reason;
+        if (reason[0] != '\0') return reason.data();
         return os_error > 0 ? std::strerror(os_error) : "unknown error";
     }
 };

@@ -10,8 +10,11 @@
 
 namespace quillmar {
 
+enum class FileAccess { read_write, read_only };
+
 struct OpenResult {
     int handle = -1;
+    bool read_only = false;   // opened for reading only, as writing was refused
     Fault fault;
 };
 
@@ -20,12 +23,24 @@ struct TransferResult {
     Fault fault;
 };
 
+// Is told the names in a directory, one at a time.
+class NameSink {
+public:
+    virtual void take(const char* name) = 0;
+
+protected:
+    ~NameSink() = default;
+};
+
 class FileLayer {
 public:
     virtual ~FileLayer() = default;
-    // Opens an existing regular file for reading and writing. Anything else
-    // (missing, read-only, a directory, a FIFO, a device) is a fault.
-    virtual OpenResult open_read_write(const char* name) = 0;
+    // Opens an existing regular file. Anything else (missing, not allowed
+    // with that access, a directory, a FIFO, a device) is a fault.
+    virtual OpenResult open(const char* name, FileAccess access) = 0;
+    // Tells `names` the name of each entry of `directory` that is not a
+    // directory itself.
+    virtual Fault list_directory(const char* directory, NameSink& names) = 0;
     virtual TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) = 0;
     virtual Fault seek(int handle, std::uint32_t offset) = 0;
     virtual TransferResult write(int handle, const std::uint8_t* data, std::size_t count) = 0;
@@ -37,7 +52,8 @@ public:
 // The real file system, through POSIX calls.
 class PosixFiles final : public FileLayer {
 public:
-    OpenResult open_read_write(const char* name) override;
+    OpenResult open(const char* name, FileAccess access) override;
+    Fault list_directory(const char* directory, NameSink& names) override;
     TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override;
     Fault seek(int handle, std::uint32_t offset) override;
     TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override;

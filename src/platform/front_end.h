@@ -12,6 +12,8 @@ class FrontEnd : public ModeObserver {
 public:
     // Show the card's screen and wait for the next key typed into it.
     virtual KeyCode wait_key(const EgaCard&) { return keys::esc; }
+    // DOS opened the picture file under this name, for reading only or not.
+    virtual void file_opened(const char* /*name*/, bool /*read_only*/) {}
 };
 
 }  // namespace quillmar

@@ -1,17 +1,31 @@
 #include "platform/memory_files.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "platform/dos_name_match.h"
 
 namespace quillmar {
 
-OpenResult MemoryFiles::open_read_write(const char* name) {
-    names_tried_.emplace_back(name);
-    if (fails(FailingCall::open)) return {-1, Fault::from_errno(error_)};
-    if (name_ != name || open_) return {-1, Fault::from_errno(ENOENT)};
+OpenResult MemoryFiles::open(const char* name, FileAccess access) {
+    const bool for_reading = access == FileAccess::read_only;
+    names_tried_.push_back(std::string(name) + (for_reading ? " (read-only)" : ""));
+    if (fails(FailingCall::open)) return {-1, false, Fault::from_errno(error_)};
+    if (name_ != name || open_) return {-1, false, Fault::from_errno(ENOENT)};
+    if (!for_reading && write_refusal_ != 0) return {-1, false, Fault::from_errno(write_refusal_)};
     open_ = true;
+    read_only_ = for_reading;
     position_ = 0;
     ++opens_;
-    return {the_handle, {}};
+    return {the_handle, for_reading, {}};
+}
+
+Fault MemoryFiles::list_directory(const char* directory, NameSink& names) {
+    const std::size_t part = last_part_offset(name_.c_str());
+    const bool its_directory = part == 0 ? std::strcmp(directory, ".") == 0
+                                         : std::strlen(directory) == part && name_.compare(0, part, directory) == 0;
+    if (its_directory) names.take(name_.c_str() + part);
+    return {};
 }
 
 TransferResult MemoryFiles::read(int handle, std::uint8_t* buffer, std::size_t count) {
@@ -29,13 +43,14 @@ TransferResult MemoryFiles::read(int handle, std::uint8_t* buffer, std::size_t c
 
 Fault MemoryFiles::seek(int handle, std::uint32_t offset) {
     if (!open_ || handle != the_handle) return Fault::from_errno(EBADF);
+    ++seeks_;
     if (fails(FailingCall::seek)) return Fault::from_errno(error_);
     position_ = offset;
     return {};
 }
 
 TransferResult MemoryFiles::write(int handle, const std::uint8_t* data, std::size_t count) {
-    if (!open_ || handle != the_handle) return {0, Fault::from_errno(EBADF)};
+    if (!open_ || handle != the_handle || read_only_) return {0, Fault::from_errno(EBADF)};
     ++writes_;
     if (fails(FailingCall::write)) return {0, Fault::from_errno(error_)};
     // A disk that filled up part way: half of the bytes land, then the error.

@@ -24,16 +24,23 @@ public:
         failing_ = call;
         error_ = error;
     }
+    // Opens for writing fail with `error`, as for a file that may not be
+    // written; opens for reading succeed.
+    void refuse_writing(int error) { write_refusal_ = error; }
 
     const std::vector<std::uint8_t>& image() const { return image_; }
     bool is_open() const { return open_; }
     int opens() const { return opens_; }
     int reads() const { return reads_; }
+    int seeks() const { return seeks_; }
     int writes() const { return writes_; }
     int commits() const { return commits_; }
+    // Every open's name, with " (read-only)" after it for an open for reading.
     const std::vector<std::string>& names_tried() const { return names_tried_; }
 
-    OpenResult open_read_write(const char* name) override;
+    OpenResult open(const char* name, FileAccess access) override;
+    // The one file's directory holds it alone; any other directory is empty.
+    Fault list_directory(const char* directory, NameSink& names) override;
     TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override;
     Fault seek(int handle, std::uint32_t offset) override;
     TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override;
@@ -48,10 +55,13 @@ private:
     std::vector<std::uint8_t> image_;
     FailingCall failing_ = FailingCall::none;
     int error_ = EIO;
+    int write_refusal_ = 0;
     bool open_ = false;
+    bool read_only_ = false;
     std::size_t position_ = 0;
     int opens_ = 0;
     int reads_ = 0;
+    int seeks_ = 0;
     int writes_ = 0;
     int commits_ = 0;
     std::vector<std::string> names_tried_;

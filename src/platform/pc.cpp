@@ -41,7 +41,7 @@ Pc::Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, std::F
        std::FILE* standard_error, int console_fd)
     : screenshots(settings.screenshot_pattern),
       keyboard(card, bios_video, front_end, settings.keys, screenshots, console_fd),
-      dos(build_command_tail(settings.arguments), files, keyboard, standard_output, standard_error),
+      dos(build_command_tail(settings.arguments), files, keyboard, front_end, standard_output, standard_error),
       front_end_(front_end) {
     bios_video.attach(this);
 }

@@ -4,14 +4,22 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/fault.h"
 #include "platform/front_end.h"
 
 namespace quillmar {
 
-// The module's one entry point: a new window front end whose title names the
-// program and the file. The window opens when mode 10h is entered.
+// The window's title once DOS has opened the file: the program and the file.
+inline std::string window_title(const char* file_name, bool read_only) {
+    std::string title = std::string("QUILLMAR - ") + file_name;
+    if (read_only) title += " (read-only)";
+    return title;
+}
+
+// The module's one entry point: a new window front end with the title given.
+// The window opens when mode 10h is entered.
 using CreateWindowFrontEnd = FrontEnd* (*)(const char* title);
 inline constexpr const char* window_module_name = "quillmar-window.so";
 inline constexpr const char* window_module_entry = "quillmar_create_window_front_end";

@@ -13,8 +13,6 @@ namespace quillmar {
 
 class WindowOnDemand final : public FrontEnd {
 public:
-    explicit WindowOnDemand(std::string title) : title_(std::move(title)) {}
-
     Fault entered_graphics_mode(const EgaCard& card) override {
         if (!window_) {
             window_ = load_window_front_end(title_.c_str(), load_fault_);
@@ -28,9 +26,13 @@ public:
     KeyCode wait_key(const EgaCard& card) override {
         return window_ ? window_->wait_key(card) : keys::esc;
     }
+    void file_opened(const char* name, bool read_only) override {
+        title_ = window_title(name, read_only);
+        if (window_) window_->file_opened(name, read_only);
+    }
 
 private:
-    std::string title_;
+    std::string title_ = "QUILLMAR";   // until DOS has opened the file
     std::unique_ptr<FrontEnd> window_;
     Fault load_fault_;
 };

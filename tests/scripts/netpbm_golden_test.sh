@@ -19,7 +19,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"   # names stay short: the program takes at most 39 characters
+cd "$work"
 
 # Sixteen of the EGA's 64 colours, each component 00h, 55h, AAh or FFh, so
 # that the file's colour map holds exactly what the display can show.

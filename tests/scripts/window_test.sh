@@ -3,7 +3,8 @@
 # window shows the screen at 4:3 with black bars in any window size and idles
 # without using the processor; keys typed into it act as a key script's; Esc,
 # closing the window, SIGINT and SIGTERM all end the program with exit code 0
-# and the file untouched. Without a display the program says how to run
+# and the file untouched; the title names the file, and says when it is
+# read-only. Without a display the program says how to run
 # headless and exits 1.
 #
 # Usage: window_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
@@ -14,7 +15,7 @@ make_sample_picture=$(realpath "$2")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # A missing tool is a missing package, which must fail the test, not skip it.
-for tool in Xvfb xdotool xwd xwdtopnm pnmcut pnmtoplainpnm c++; do
+for tool in Xvfb xdotool xwd xwdtopnm pnmcut pnmtoplainpnm c++ setpriv; do
     command -v "$tool" >/dev/null || { echo "window test: $tool is not installed" >&2; exit 1; }
 done
 
@@ -268,6 +269,30 @@ for signal in INT TERM; do
     fi
     check_ended_cleanly "SIG$signal"
 done
+
+# A file that may not be written is shown all the same, and the title says
+# so; Esc ends as usual. Root may write any file, so root runs it as nobody.
+as_ordinary_user=()
+if [[ $(id -u) -eq 0 ]]; then
+    as_ordinary_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
+    chmod 711 "$work"
+fi
+mkdir -m 755 "$work/read-only"
+cp "$work/original.pcx" "$work/read-only/pic.pcx"
+chmod 444 "$work/read-only/pic.pcx"
+(cd "$work/read-only" && exec env --default-signal=INT,TERM "${as_ordinary_user[@]}" "$quillmar" pic.pcx \
+    </dev/null >"$work/output" 2>&1) &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^QUILLMAR - pic\.pcx \(read-only\)$' | head -n 1) || true
+if [[ -n "$window" ]]; then
+    xdotool windowfocus --sync "$window"
+    xdotool key Escape
+else
+    fail "no window titled \"QUILLMAR - pic.pcx (read-only)\" appeared"
+    cat "$work/output" >&2
+fi
+check_exit "a read-only file"
+cmp -s "$work/original.pcx" "$work/read-only/pic.pcx" || fail "a read-only file: the file was changed"
 
 # Without a display there is one line telling how to do without one.
 cp "$work/original.pcx" "$work/pic.pcx"

@@ -145,6 +145,11 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
     return keys::esc;
 }
 
+void WindowFrontEnd::file_opened(const char* name, bool read_only) {
+    title_ = window_title(name, read_only);
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
 Fault WindowFrontEnd::fail() {
     error_ = SDL_GetError();
     if (error_.empty()) error_ = "SDL gave no reason";

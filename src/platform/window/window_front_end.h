@@ -25,6 +25,7 @@ public:
     Fault entered_graphics_mode(const EgaCard& card) override;
     void leaving_graphics_mode(const EgaCard& card) override;
     KeyCode wait_key(const EgaCard& card) override;
+    void file_opened(const char* name, bool read_only) override;
 
 private:
     Fault fail();

@@ -1,0 +1,157 @@
+// A picture that may not be written is opened for reading only: it is shown
+// and edited on the screen as any other, Esc ends as usual, and Enter saves
+// nothing and says why. Nothing is sought or written in it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/memory_files.h"
+#include "pcx_builder.h"
+#include "opened_files_front_end.h"
+#include "program_harness.h"
+#include "quillmar_process.h"
+#include "temporary_directory.h"
+
+namespace quillmar {
+namespace {
+
+using testing::Bytes;
+using testing::ProgramHarness;
+
+Bytes small_picture() {
+    return testing::pcx_picture(16, 2, [](int x, int) { return x; });
+}
+
+using OpenedFiles = testing::OpenedFilesFrontEnd;
+
+const std::vector<KeyCode> edit_and_quit = {keys::right, keys::space, keys::esc};
+const std::vector<KeyCode> edit_and_save = {keys::right, keys::space, keys::enter};
+const std::string save_refused = "quillmar: could not save the palette to pic.pcx: the file is read-only";
+
+struct ReadOnlyCase {
+    const char* name;
+    int write_refusal;   // errno of the open for writing
+    std::vector<std::string> arguments;
+    std::vector<KeyCode> keys;
+    std::vector<std::string> names_tried;
+    int exit_code;
+    std::string message;                                 // on standard error, without its newline
+    std::vector<testing::OpenedFile> opened;   // as DOS told the front end
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadOnlyCase& c) { return out << c.name; }
+
+class ReadOnlyOpenTest : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyOpenTest, IsShownAndNeverWritten) {
+    const ReadOnlyCase& c = GetParam();
+    MemoryFiles files("pic.pcx", small_picture());
+    files.refuse_writing(c.write_refusal);
+    OpenedFiles front_end(c.keys);
+    auto run = ProgramHarness(files, c.arguments).front_end(front_end).run();
+
+    EXPECT_EQ(files.names_tried(), c.names_tried);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.standard_error, c.message.empty() ? "" : c.message + "\n");
+    EXPECT_EQ(front_end.opened, c.opened);
+    EXPECT_EQ(files.seeks(), 0);
+    EXPECT_EQ(files.writes(), 0);
+    EXPECT_EQ(files.commits(), 0);
+    EXPECT_TRUE(files.image() == small_picture()) << "the file changed";
+    EXPECT_FALSE(files.is_open());
+    EXPECT_EQ(run.pc->bios_video.current_mode(), text_mode_03h);
+
+    if (c.opened.empty()) return;
+    MemoryFiles writable("pic.pcx", small_picture());
+    OpenedFiles writable_screen(c.keys);
+    (void)ProgramHarness(writable, c.arguments).front_end(writable_screen).run();
+    ASSERT_EQ(front_end.snapshots.size(), writable_screen.snapshots.size());
+    for (std::size_t i = 0; i < front_end.snapshots.size(); ++i) {
+        EXPECT_TRUE(front_end.snapshots[i].colours == writable_screen.snapshots[i].colours &&
+                    front_end.snapshots[i].palette == writable_screen.snapshots[i].palette)
+            << "screen " << i << " differs from a writable file's";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, ReadOnlyOpenTest,
+    ::testing::Values(
+        ReadOnlyCase{"permission_denied_esc", EACCES, {"pic.pcx"}, edit_and_quit,
+                     {"pic.pcx", "pic.pcx (read-only)"}, 0, "", {{"pic.pcx", true}}},
+        ReadOnlyCase{"permission_denied_enter", EACCES, {"pic.pcx"}, edit_and_save,
+                     {"pic.pcx", "pic.pcx (read-only)"}, 1, save_refused, {{"pic.pcx", true}}},
+        ReadOnlyCase{"not_permitted_enter", EPERM, {"pic.pcx"}, edit_and_save,
+                     {"pic.pcx", "pic.pcx (read-only)"}, 1, save_refused, {{"pic.pcx", true}}},
+        ReadOnlyCase{"read_only_file_system_enter", EROFS, {"pic.pcx"}, edit_and_save,
+                     {"pic.pcx", "pic.pcx (read-only)"}, 1, save_refused, {{"pic.pcx", true}}},
+        // Only a name that is there is tried for reading; a missing one gets ".pcx" first.
+        ReadOnlyCase{"missing_name_gets_pcx_first", EACCES, {"pic"}, edit_and_save,
+                     {"pic", "pic.pcx", "pic.pcx (read-only)"}, 1, save_refused, {{"pic.pcx", true}}},
+        // Any other refusal is not about writing: the file is not opened.
+        ReadOnlyCase{"busy_file_is_not_opened", ETXTBSY, {"pic.pcx"}, edit_and_save, {"pic.pcx"}, 1,
+                     "quillmar: cannot open pic.pcx: Text file busy", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadWriteOpen, TellsTheFrontEndTheFileMayBeWritten) {
+    MemoryFiles files("pic.pcx", small_picture());
+    OpenedFiles front_end(edit_and_save);
+    auto run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(files.names_tried(), std::vector<std::string>{"pic.pcx"});
+    EXPECT_EQ(front_end.opened, (std::vector<testing::OpenedFile>{{"pic.pcx", false}}));
+    EXPECT_EQ(files.writes(), 1);
+}
+
+// The same with the built program, on a file without write permission, as
+// an ordinary user (root may write any file).
+struct OnDiskCase {
+    const char* name;
+    const char* keys;
+    int exit_code;
+    bool save_refused;
+};
+
+std::ostream& operator<<(std::ostream& out, const OnDiskCase& c) { return out << c.name; }
+
+class ReadOnlyFileOnDiskTest : public ::testing::TestWithParam<OnDiskCase> {};
+
+TEST_P(ReadOnlyFileOnDiskTest, IsShownAndLeftByteForByte) {
+    const OnDiskCase& c = GetParam();
+    testing::TemporaryDirectory directory;
+    const std::string path = directory.path() + "/pic.pcx";
+    const Bytes original = small_picture();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(original.data()), static_cast<std::streamsize>(original.size()));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    testing::ProcessRequest request;
+    request.arguments = {path};
+    request.environment = {"QUILLMAR_DISPLAY=headless", std::string("QUILLMAR_KEYS=") + c.keys};
+    if (geteuid() == 0) {
+        request.run_as = testing::unprivileged_user();
+        if (!request.run_as) {
+            GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run " << QUILLMAR_BINARY;
+        }
+        ASSERT_EQ(chmod(directory.path().c_str(), 0755), 0);
+    }
+    const testing::ProcessOutcome outcome = run_quillmar(request, directory.path());
+
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.standard_error;
+    EXPECT_EQ(outcome.standard_error,
+              c.save_refused ? "quillmar: could not save the palette to " + path + ": the file is read-only\n" : "");
+    EXPECT_TRUE(testing::file_contents(path) == std::string(original.begin(), original.end())) << "the file changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ReadOnlyFileOnDiskTest,
+    ::testing::Values(OnDiskCase{"esc", "Right Space Esc", 0, false},
+                      OnDiskCase{"enter", "Right Space Enter", 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillmar
