@@ -43,7 +43,7 @@ inline std::vector<std::uint8_t> packed_noise_picture() { return testing::pcx_pa
 // The sample picture's pixels, read back from a drawing of it, packed.
 inline std::vector<std::uint8_t> packed_sample_picture() {
     auto drawn = std::make_unique<testing::OpenedPicture>(sample_picture());
-    draw_picture(drawn->program);
+    draw_picture(drawn->program.stream, drawn->program.file, drawn->program.video);
     const EgaCard& card = drawn->pc.card;
     return testing::pcx_packed_picture(640, 350, [&card](int x, int y) {
         int colour = 0;

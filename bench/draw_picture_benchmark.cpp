@@ -18,13 +18,11 @@ namespace {
 // The file read again from its start, and the decoder as it starts: what the
 // program has just before it draws.
 void rewind(testing::OpenedPicture& opened) {
-    Program& program = opened.program;
-    (void)opened.files.seek(program.file_handle, 0);
-    program.data_end =
-        opened.files.read(program.file_handle, program.read_buffer.data(), read_buffer_size).count;
-    program.data_cursor = header_size;
-    program.eof_flag = false;
-    program.run_decoder = {};
+    PictureStream& stream = opened.program.stream;
+    const int handle = opened.program.file.file_handle;
+    stream = {};
+    (void)opened.files.seek(handle, 0);
+    stream.data_end = opened.files.read(handle, stream.read_buffer.data(), read_buffer_size).count;
 }
 
 void draw_picture_benchmark(benchmark::State& state, std::vector<std::uint8_t> image, std::int64_t decoded_bytes) {
@@ -35,7 +33,7 @@ void draw_picture_benchmark(benchmark::State& state, std::vector<std::uint8_t> i
         rewind(*opened);
         const int reads = opened->files.reads();
         state.ResumeTiming();
-        draw_picture(opened->program);
+        draw_picture(opened->program.stream, opened->program.file, opened->program.video);
         benchmark::ClobberMemory();
         refills = opened->files.reads() - reads;
     }

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto fast = std::make_unique<testing::OpenedPicture>(input.image, failing);
     auto plain = std::make_unique<testing::OpenedPicture>(input.image, failing);
 
-    draw_picture(fast->program);
-    testing::draw_byte_at_a_time(plain->program);
+    draw_picture(fast->program.stream, fast->program.file, fast->program.video);
+    testing::draw_byte_at_a_time(plain->program.stream, plain->program.file, plain->program.video);
 
     const EgaCard& drawn = fast->pc.card;
     const EgaCard& reference = plain->pc.card;

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "picture/read_buffer.h"
+#include "picture/picture_stream.h"
 
 namespace quillmar::fuzzing {
 

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <memory>
 
-#include "display/video_adapter.h"
+#include "platform/video_adapter.h"
 #include "driver/program.h"
 #include "platform/front_end.h"
 #include "platform/pc.h"

@@ -5,7 +5,7 @@
 #include "expected_editing.h"
 #include "picture/palette.h"
 #include "picture/picture_header.h"
-#include "picture/read_buffer.h"
+#include "picture/picture_stream.h"
 #include "platform/bios_video.h"
 
 namespace quillmar::fuzzing {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "display/video_adapter.h"
+#include "platform/video_adapter.h"
 #include "driver/program.h"
 #include "help_text.h"
 #include "platform/file_layer.h"

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "display/draw_layout.h"
-#include "driver/program.h"
+#include "picture/picture_file.h"
+#include "picture/picture_stream.h"
+#include "platform/video_adapter.h"
 #include "picture/picture_header.h"
 #include "picture/run_decoder.h"
 
@@ -22,21 +24,22 @@ namespace quillmar::testing {
 // The row's bytes as four plane-lines of `line_bytes`, plane p's byte j at
 // p x line_bytes + j; gives how many bytes of each plane-line were decoded
 // before only zeros remained.
-inline std::array<int, 4> decode_row_byte_at_a_time(Program& program, const DrawLayout& layout, int line_bytes,
+inline std::array<int, 4> decode_row_byte_at_a_time(PictureStream& stream, PictureFile& file, const DrawLayout& layout,
+                                                    int line_bytes,
                                                     std::vector<std::uint8_t>& planes) {
     planes.assign(static_cast<std::size_t>(4 * line_bytes), 0);
     std::array<int, 4> decoded{};
     if (layout.pixels == PixelLayout::planes) {
         for (int plane = 0; plane < 4; ++plane) {
-            for (int& j = decoded[static_cast<std::size_t>(plane)]; j < line_bytes && !only_zeros_remain(program); ++j) {
-                planes[static_cast<std::size_t>(plane * line_bytes + j)] = take_decoded_byte(program);
+            for (int& j = decoded[static_cast<std::size_t>(plane)]; j < line_bytes && !only_zeros_remain(stream); ++j) {
+                planes[static_cast<std::size_t>(plane * line_bytes + j)] = take_decoded_byte(stream, file);
             }
         }
         return decoded;
     }
     int taken = 0;
-    for (; taken < layout.row_bytes && !only_zeros_remain(program); ++taken) {
-        const std::uint8_t byte = take_decoded_byte(program);
+    for (; taken < layout.row_bytes && !only_zeros_remain(stream); ++taken) {
+        const std::uint8_t byte = take_decoded_byte(stream, file);
         for (int half = 0; half < 2; ++half) {
             const int pixel = 2 * taken + half;
             const int colour = half == 0 ? byte >> 4 : byte & 0x0F;
@@ -52,28 +55,28 @@ inline std::array<int, 4> decode_row_byte_at_a_time(Program& program, const Draw
     return decoded;
 }
 
-inline void draw_byte_at_a_time(Program& program) {
-    const DrawLayout layout = compute_draw_layout(PictureHeader(program.read_buffer));
+inline void draw_byte_at_a_time(PictureStream& stream, PictureFile& file, VideoAdapter& video) {
+    const DrawLayout layout = compute_draw_layout(PictureHeader(stream.read_buffer));
     const int plotted = layout.middle_count + 2;
     const int line_bytes = plotted + layout.pad_count;
     std::vector<std::uint8_t> planes;
     for (int r = 0; r < layout.row_count; ++r) {
         const int row = layout.first_row + r;
-        const std::array<int, 4> decoded = decode_row_byte_at_a_time(program, layout, line_bytes, planes);
+        const std::array<int, 4> decoded = decode_row_byte_at_a_time(stream, file, layout, line_bytes, planes);
         for (int plane = 0; plane < 4; ++plane) {
             for (int j = 0; j < std::min(plotted, decoded[static_cast<std::size_t>(plane)]); ++j) {
                 const int column = layout.first_column + j;
                 if (row < 0 || row > 349 || column < 0 || column > 79) continue;
-                std::uint8_t mask = layout.middle_mask;
+                std::uint8_t mask = 0xFF;
                 if (j == 0) mask &= layout.left_mask;
                 if (j == plotted - 1) mask &= layout.right_mask;
-                program.video.set_bit_mask(mask);
-                program.video.write_plane_byte(static_cast<std::uint8_t>(plane),
+                video.set_bit_mask(mask);
+                video.write_plane_byte(static_cast<std::uint8_t>(plane),
                                                static_cast<std::uint16_t>(row * 80 + column),
                                                planes[static_cast<std::size_t>(plane * line_bytes + j)]);
             }
         }
-        if (only_zeros_remain(program)) return;
+        if (only_zeros_remain(stream)) return;
     }
 }
 

@@ -98,7 +98,7 @@ TEST(PaletteGrid, LabelsStandAboveAndLeftOfTheGrid) {
 TEST(PaletteGrid, CellsShowTheBitsOfEachRegister) {
     EditorRun editor({keys::down});   // the cursor leaves register a, row r
     const Snapshot& frame = editor.frame(1);
-    const PaletteTable& palette = editor.run.program->palette_table;
+    const PaletteTable& palette = editor.run.program->editor.palette_table;
     for (int i = 0; i < 16; ++i) {
         for (int k = 0; k < 6; ++k) {
             if (i == 0 && k == 1) continue;   // the cursor's cell
@@ -152,7 +152,7 @@ TEST(Editor, SpaceOnRegister3RowRChangesEveryPixelOfColour3AndNoOther) {
     EditorRun editor({keys::right, keys::right, keys::right, keys::down, keys::down, keys::down, keys::space});
     const Snapshot& before = editor.frame(6);
     const Snapshot& after = editor.frame(7);
-    EXPECT_EQ(editor.run.program->palette_table[3], 0x03 ^ 0x04);
+    EXPECT_EQ(editor.run.program->editor.palette_table[3], 0x03 ^ 0x04);
     int changed = 0;
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -173,7 +173,7 @@ TEST(Editor, SpaceTwiceRestoresThePalette) {
     EditorRun editor({keys::down, keys::space, keys::space});
     EXPECT_EQ(editor.frame(3).palette, editor.frame(1).palette);
     EXPECT_NE(editor.frame(2).palette, editor.frame(1).palette);
-    EXPECT_EQ(editor.run.program->palette_table[0], 0x00);
+    EXPECT_EQ(editor.run.program->editor.palette_table[0], 0x00);
 }
 
 struct MoveCase {
@@ -190,11 +190,11 @@ class CursorMoveTest : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(CursorMoveTest, MovesWithWrapAround) {
     const MoveCase& c = GetParam();
     EditorRun editor(c.keys);
-    EXPECT_EQ(editor.run.program->grid_cursor.column, c.column);
-    EXPECT_EQ(editor.run.program->grid_cursor.row, c.row);
+    EXPECT_EQ(editor.run.program->editor.grid_cursor.column, c.column);
+    EXPECT_EQ(editor.run.program->editor.grid_cursor.row, c.row);
     // The marking stands where the cursor came to: a digit of colour 7 turned to 8.
     const Snapshot& last = editor.front_end.snapshots.back();
-    const bool set = (editor.run.program->palette_table[c.column] >> (5 - c.row)) & 1;
+    const bool set = (editor.run.program->editor.palette_table[c.column] >> (5 - c.row)) & 1;
     EXPECT_TRUE(cell_shows(last, 3 + c.row, 62 + c.column, set ? '1' : '0', 8, 0));
 }
 
@@ -234,8 +234,8 @@ TEST(Editor, EscAfterEditsLeavesTheFileAsItWas) {
 
 TEST(Editor, OtherCharactersOnlyRedraw) {
     EditorRun editor({{'a', 0x1E}, {'7', 0x08}, keys::tab, keys::backspace});
-    EXPECT_EQ(editor.run.program->grid_cursor.column, 0);
-    EXPECT_EQ(editor.run.program->grid_cursor.row, 0);
+    EXPECT_EQ(editor.run.program->editor.grid_cursor.column, 0);
+    EXPECT_EQ(editor.run.program->editor.grid_cursor.row, 0);
     EXPECT_EQ(editor.front_end.snapshots.size(), 5u);
     EXPECT_EQ(editor.files.image(), band_picture());
 }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/video_adapter.h"
+#include "platform/video_adapter.h"
 #include "driver/program.h"
 #include "platform/front_end.h"
 #include "platform/memory_files.h"
@@ -23,9 +23,9 @@ struct OpenedPicture {
         (void)video.enter_picture_mode(saved_mode);
         char name[] = "pic.pcx";
         const OpenResult opened = pc.dos.open_file(name);
-        program.file_handle = opened.handle;
-        program.data_end =
-            pc.dos.read_file(opened.handle, program.read_buffer.data(), read_buffer_size).count;
+        program.file.file_handle = opened.handle;
+        program.stream.data_end =
+            pc.dos.read_file(opened.handle, program.stream.read_buffer.data(), read_buffer_size).count;
     }
 
     MemoryFiles files;

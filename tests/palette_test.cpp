@@ -125,12 +125,12 @@ TEST(LoadPalette, FillsTheTableAndProgramsEveryRegister) {
     colormap[6] = {0x3F, 0xC0, 0x7F};
     auto machine = std::make_unique<Machine>(picture_file(colormap, 4000));
 
-    load_palette(machine->program);
+    load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
 
     PaletteTable expected = ega_values;
     expected[0] = 0x2B;
     expected[6] = 0x1A;
-    EXPECT_EQ(machine->program.palette_table, expected);
+    EXPECT_EQ(machine->program.editor.palette_table, expected);
     const auto& registers = machine->pc.card.attribute.palette;
     EXPECT_EQ(PaletteTable(registers), expected);
     EXPECT_TRUE(machine->pc.card.display_enabled());
@@ -138,8 +138,8 @@ TEST(LoadPalette, FillsTheTableAndProgramsEveryRegister) {
 
 TEST(LoadPalette, OldLevelsLoadAsTheFourLevelsDo) {
     auto old_levels = std::make_unique<Machine>(picture_file(ega_colours_old_levels, 200));
-    load_palette(old_levels->program);
-    EXPECT_EQ(old_levels->program.palette_table, ega_values);
+    load_palette(PictureHeader(old_levels->program.stream.read_buffer), old_levels->program.editor.palette_table, old_levels->program.video);
+    EXPECT_EQ(old_levels->program.editor.palette_table, ega_values);
 }
 
 // Everything outside bytes 16 to 63 is the file as it was.
@@ -154,9 +154,9 @@ void expect_same_outside_colormap(const Bytes& before, const Bytes& after) {
 TEST(WriteBackPalette, UneditedFourLevelMapRewritesTheFileByteForByte) {
     const Bytes original = picture_file(ega_colours, 100'000);
     auto machine = std::make_unique<Machine>(original);
-    load_palette(machine->program);
+    load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
 
-    EXPECT_FALSE(write_back_palette(machine->program));
+    EXPECT_FALSE(write_back_palette(machine->program.editor.palette_table, machine->program.stream.read_buffer, machine->program.file));
 
     EXPECT_EQ(machine->files.image(), original);
     EXPECT_EQ(machine->files.writes(), 1);
@@ -166,11 +166,11 @@ TEST(WriteBackPalette, UneditedFourLevelMapRewritesTheFileByteForByte) {
 TEST(WriteBackPalette, EditsLandInTheColormapAndNowhereElse) {
     const Bytes original = picture_file(ega_colours, 70'000);
     auto machine = std::make_unique<Machine>(original);
-    load_palette(machine->program);
-    machine->program.palette_table[3] = 0x2B;
-    machine->program.palette_table[15] = 0x00;
+    load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
+    machine->program.editor.palette_table[3] = 0x2B;
+    machine->program.editor.palette_table[15] = 0x00;
 
-    EXPECT_FALSE(write_back_palette(machine->program));
+    EXPECT_FALSE(write_back_palette(machine->program.editor.palette_table, machine->program.stream.read_buffer, machine->program.file));
 
     const Bytes& saved = machine->files.image();
     expect_same_outside_colormap(original, saved);
@@ -207,10 +207,10 @@ TEST_P(LosslessSave, ChangesOnlyTheBytesOfEditedLevels) {
     const LosslessSaveCase& c = GetParam();
     const Bytes original = picture_file(c.colormap, 5000);
     auto machine = std::make_unique<Machine>(original);
-    load_palette(machine->program);
-    for (const BitFlip& flip : c.flips) machine->program.palette_table[flip.register_index] ^= flip.bit;
+    load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
+    for (const BitFlip& flip : c.flips) machine->program.editor.palette_table[flip.register_index] ^= flip.bit;
 
-    EXPECT_FALSE(write_back_palette(machine->program));
+    EXPECT_FALSE(write_back_palette(machine->program.editor.palette_table, machine->program.stream.read_buffer, machine->program.file));
 
     Bytes expected = original;
     for (const auto& [offset, byte] : c.changed) expected[offset] = byte;
@@ -244,17 +244,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WriteBackPalette, SavedEditsReloadAsEdited) {
     auto machine = std::make_unique<Machine>(picture_file(odd_shades, 128));
-    load_palette(machine->program);
-    machine->program.palette_table[5] ^= 0x2A;
-    machine->program.palette_table[9] ^= 0x15;
-    const PaletteTable edited = machine->program.palette_table;
+    load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
+    machine->program.editor.palette_table[5] ^= 0x2A;
+    machine->program.editor.palette_table[9] ^= 0x15;
+    const PaletteTable edited = machine->program.editor.palette_table;
 
-    EXPECT_FALSE(write_back_palette(machine->program));
+    EXPECT_FALSE(write_back_palette(machine->program.editor.palette_table, machine->program.stream.read_buffer, machine->program.file));
 
     EXPECT_EQ(machine->files.image().size(), 128u) << "a header-only file keeps its 128 bytes";
     auto reloaded = std::make_unique<Machine>(machine->files.image());
-    load_palette(reloaded->program);
-    EXPECT_EQ(reloaded->program.palette_table, edited);
+    load_palette(PictureHeader(reloaded->program.stream.read_buffer), reloaded->program.editor.palette_table, reloaded->program.video);
+    EXPECT_EQ(reloaded->program.editor.palette_table, edited);
 }
 
 struct SaveFaultCase {
@@ -272,11 +272,11 @@ TEST_P(SaveFault, IsHandedBackAndStopsTheSave) {
     const SaveFaultCase& c = GetParam();
     const Bytes original = picture_file(ega_colours, 3000);
     auto machine = std::make_unique<Machine>(original);
-    load_palette(machine->program);
-    machine->program.palette_table[1] = 0x3F;
+    load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
+    machine->program.editor.palette_table[1] = 0x3F;
     machine->files.fail(c.failing, ENOSPC);
 
-    const Fault fault = write_back_palette(machine->program);
+    const Fault fault = write_back_palette(machine->program.editor.palette_table, machine->program.stream.read_buffer, machine->program.file);
 
     EXPECT_TRUE(fault);
     EXPECT_EQ(fault.os_error, ENOSPC);

@@ -100,7 +100,6 @@ TEST_P(Layout, IsComputedFromTheHeader) {
     EXPECT_EQ(layout.last_column, c.expected.last_column);
     EXPECT_EQ(layout.left_mask, c.expected.left_mask);
     EXPECT_EQ(layout.right_mask, c.expected.right_mask);
-    EXPECT_EQ(layout.middle_mask, 0xFF);
     EXPECT_EQ(layout.middle_count, c.expected.middle_count);
     EXPECT_EQ(layout.pad_count, c.expected.pad_count);
 }
@@ -124,7 +123,7 @@ TEST_P(Layout, DrawsEachByteUnshiftedAtItsColumnUnderTheEdgeMasks) {
     }
     auto machine = std::make_unique<Machine>(picture_file(e, data));
 
-    draw_picture(machine->program);
+    draw_picture(machine->program.stream, machine->program.file, machine->program.video);
 
     const int first_column = e.Xmin >> 3;
     const int drawn_bytes = std::min((e.Xmax >> 3) - first_column + 1, e.BytesPerLine);
@@ -149,7 +148,7 @@ TEST_P(Layout, DrawsEachByteUnshiftedAtItsColumnUnderTheEdgeMasks) {
 
     // The rows below the last one drawn are not decoded: the decoder stops at
     // the end of the last drawn row's data, in the window that holds it.
-    EXPECT_EQ(machine->program.data_cursor, header_size + decoded_end % data_window_size);
+    EXPECT_EQ(machine->program.stream.data_cursor, header_size + decoded_end % data_window_size);
     EXPECT_EQ(machine->files.reads(), 1 + static_cast<int>(decoded_end / data_window_size));
 }
 
@@ -202,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Runs, CarryAcrossPlaneLinesAndRows) {
     auto machine = std::make_unique<Machine>(picture_file({0, 0, 15, 1, 2}, {0xC7, 0x0F, 0xC9, 0xF0}));
 
-    draw_picture(machine->program);
+    draw_picture(machine->program.stream, machine->program.file, machine->program.video);
 
     const auto& planes = machine->pc.card.planes;
     for (int plane = 0; plane < plane_count; ++plane) {
@@ -259,8 +258,8 @@ TEST_P(SameScreen, AsTheByteAtATimeDrawing) {
     auto drawn = std::make_unique<Machine>(picture_file(c.extent, c.data));
     auto reference = std::make_unique<Machine>(picture_file(c.extent, c.data));
 
-    draw_picture(drawn->program);
-    draw_byte_at_a_time(reference->program);
+    draw_picture(drawn->program.stream, drawn->program.file, drawn->program.video);
+    draw_byte_at_a_time(reference->program.stream, reference->program.file, reference->program.video);
 
     expect_same_planes(drawn->pc.card, reference->pc.card);
 }
@@ -343,7 +342,7 @@ TEST_P(BoundedTime, DrawingEndsSoonAndShowsWhatTheFullDrawingWould) {
     auto drawn = std::make_unique<Machine>(picture_file(c.extent, c.data, c.pixels));
 
     const auto start = std::chrono::steady_clock::now();
-    draw_picture(drawn->program);
+    draw_picture(drawn->program.stream, drawn->program.file, drawn->program.video);
     const auto elapsed = std::chrono::steady_clock::now() - start;
 
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 500);
@@ -358,7 +357,7 @@ TEST_P(BoundedTime, DrawingEndsSoonAndShowsWhatTheFullDrawingWould) {
     }
     if (c.with_reference) {
         auto reference = std::make_unique<Machine>(picture_file(c.extent, c.data));
-        draw_byte_at_a_time(reference->program);
+        draw_byte_at_a_time(reference->program.stream, reference->program.file, reference->program.video);
         expect_same_planes(drawn->pc.card, reference->pc.card);
     }
 }
@@ -500,11 +499,11 @@ TEST_P(PackedPicture, ShowsAsItsFourPlaneTwin) {
 
     auto drawn = std::make_unique<Machine>(picture_file(e, encode_stream(stored), PixelLayout::packed));
     auto twin = std::make_unique<Machine>(picture_file(twin_extent, encode_stream(twin_rows)));
-    draw_picture(drawn->program);
-    draw_byte_at_a_time(twin->program);
+    draw_picture(drawn->program.stream, drawn->program.file, drawn->program.video);
+    draw_byte_at_a_time(twin->program.stream, twin->program.file, twin->program.video);
 
     expect_same_planes(drawn->pc.card, twin->pc.card);
-    EXPECT_EQ(drawn->program.draw_layout.row_bytes, e.BytesPerLine);
+    EXPECT_EQ(compute_draw_layout(PictureHeader(drawn->program.stream.read_buffer)).row_bytes, e.BytesPerLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/usage_banner.h"
-#include "picture/read_buffer.h"
+#include "picture/picture_stream.h"
 #include "platform/memory_files.h"
 #include "pcx_builder.h"
 #include "program_harness.h"
@@ -222,8 +222,8 @@ TEST(ProgramFlow, ReadsTheFirst61568BytesInOneRead) {
     MemoryFiles files("pic.pcx", image);
     auto run = ProgramHarness(files, {"pic.pcx"}).run();
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.program->data_end, read_buffer_size);
-    EXPECT_EQ(run.program->read_buffer[read_buffer_size - 1], 0x11);
+    EXPECT_EQ(run.program->stream.data_end, read_buffer_size);
+    EXPECT_EQ(run.program->stream.read_buffer[read_buffer_size - 1], 0x11);
     EXPECT_EQ(files.image(), image);
 }
 

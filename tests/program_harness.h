@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/video_adapter.h"
+#include "platform/video_adapter.h"
 #include "driver/program.h"
 #include "platform/file_layer.h"
 #include "platform/front_end.h"

@@ -31,14 +31,14 @@ struct Machine {
         files.fail(failing);
         char name[] = "pic.pcx";
         const OpenResult opened = pc.dos.open_file(name);
-        program.file_handle = opened.handle;
-        program.data_end =
-            pc.dos.read_file(opened.handle, program.read_buffer.data(), read_buffer_size).count;
+        program.file.file_handle = opened.handle;
+        program.stream.data_end =
+            pc.dos.read_file(opened.handle, program.stream.read_buffer.data(), read_buffer_size).count;
     }
 
     Bytes take(std::size_t count) {
         Bytes taken;
-        for (std::size_t i = 0; i < count; ++i) taken.push_back(take_decoded_byte(program));
+        for (std::size_t i = 0; i < count; ++i) taken.push_back(take_decoded_byte(program.stream, program.file));
         return taken;
     }
 
@@ -82,11 +82,11 @@ std::vector<TakingPath> every_path() {
 Bytes take_by(const TakingPath& path, Program& program, std::size_t count) {
     if (path.take == nullptr) {
         Bytes taken;
-        for (std::size_t i = 0; i < count; ++i) taken.push_back(take_decoded_byte(program));
+        for (std::size_t i = 0; i < count; ++i) taken.push_back(take_decoded_byte(program.stream, program.file));
         return taken;
     }
     Bytes taken(count + decode_slack);
-    taken.resize(path.take(program, taken.data(), count));
+    taken.resize(path.take(program.stream, program.file, taken.data(), count));
     taken.resize(count, 0);   // a kernel stops early only where zeros alone are left
     return taken;
 }
@@ -189,9 +189,9 @@ TEST(RunDecoderRefill, RunByteAsTheLastByteOfTheWindowTakesItsValueFromTheNextBl
 
     EXPECT_EQ(machine->take(data_window_size - 1), repeated(0x01, data_window_size - 1));
     EXPECT_EQ(machine->files.reads(), 1);
-    EXPECT_EQ(take_decoded_byte(machine->program), 0x5A);
+    EXPECT_EQ(take_decoded_byte(machine->program.stream, machine->program.file), 0x5A);
     EXPECT_EQ(machine->files.reads(), 2);
-    EXPECT_EQ(machine->program.data_cursor, header_size + 1);
+    EXPECT_EQ(machine->program.stream.data_cursor, header_size + 1);
     EXPECT_EQ(machine->take(3), (Bytes{0x5A, 0x5A, 0x02}));
 }
 
@@ -200,10 +200,10 @@ TEST(RunDecoderRefill, ExactlyOneWindowOfDataEndsWithAnEmptyReadAsItsLastByteIsT
 
     EXPECT_EQ(machine->take(data_window_size - 1), repeated(0x11, data_window_size - 1));
     EXPECT_EQ(machine->files.reads(), 1);
-    EXPECT_FALSE(machine->program.eof_flag);
-    EXPECT_EQ(take_decoded_byte(machine->program), 0x11);
+    EXPECT_FALSE(machine->program.stream.eof_flag);
+    EXPECT_EQ(take_decoded_byte(machine->program.stream, machine->program.file), 0x11);
     EXPECT_EQ(machine->files.reads(), 2);
-    EXPECT_TRUE(machine->program.eof_flag);
+    EXPECT_TRUE(machine->program.stream.eof_flag);
 
     EXPECT_EQ(machine->take(100), repeated(0x00, 100));
     EXPECT_EQ(machine->files.reads(), 2);
@@ -225,13 +225,13 @@ TEST(RunDecoderRefill, EveryWindowOfDataIsReadAfterTheLastOneIsTaken) {
         const auto start = data.begin() + static_cast<std::ptrdiff_t>(window * data_window_size);
         EXPECT_EQ(machine->take(data_window_size), Bytes(start, start + data_window_size)) << "window " << window;
         EXPECT_EQ(machine->files.reads(), window + 2);
-        EXPECT_EQ(machine->program.data_cursor, header_size);
+        EXPECT_EQ(machine->program.stream.data_cursor, header_size);
     }
     const std::size_t tail = data_window_size / 2;
     EXPECT_EQ(machine->take(tail), Bytes(data.end() - static_cast<std::ptrdiff_t>(tail), data.end()));
     EXPECT_EQ(machine->take(tail + 10), repeated(0x00, tail + 10));
     EXPECT_EQ(machine->files.reads(), 5);
-    EXPECT_TRUE(machine->program.eof_flag);
+    EXPECT_TRUE(machine->program.stream.eof_flag);
 }
 
 // The second block is three bytes long; the rest of the window still holds
@@ -253,7 +253,7 @@ TEST(RunDecoderDataEnd, FailedRefillEndsTheDataAsTheEndOfTheFileDoes) {
     auto machine = std::make_unique<Machine>(file_with_data(data), FailingCall::later_read);
 
     EXPECT_EQ(machine->take(data_window_size), repeated(0x21, data_window_size));
-    EXPECT_TRUE(machine->program.eof_flag);
+    EXPECT_TRUE(machine->program.stream.eof_flag);
     EXPECT_EQ(machine->take(2 * data_window_size), repeated(0x00, 2 * data_window_size));
     EXPECT_EQ(machine->files.reads(), 2);
 }
@@ -275,8 +275,8 @@ TEST_P(Skipping, LeavesTheStreamWhereTakingByteByByteDoes) {
     auto by_byte = std::make_unique<Machine>(file_with_data(c.data));
     auto by_run = std::make_unique<Machine>(file_with_data(c.data));
 
-    for (std::uint64_t i = 0; i < c.skipped; ++i) (void)take_decoded_byte(by_byte->program);
-    skip_decoded_bytes(by_run->program, c.skipped);
+    for (std::uint64_t i = 0; i < c.skipped; ++i) (void)take_decoded_byte(by_byte->program.stream, by_byte->program.file);
+    skip_decoded_bytes(by_run->program.stream, by_run->program.file, c.skipped);
 
     EXPECT_EQ(by_run->files.reads(), by_byte->files.reads());
     EXPECT_EQ(by_run->take(200), by_byte->take(200));
@@ -365,18 +365,18 @@ TEST_P(ManyBytes, TakeWhatTakingByteByByteDoes) {
     for (std::size_t done = 0; done < c.taken;) {
         const std::size_t chunk = std::min(chunk_size, c.taken - done);
         Bytes taken(chunk + decode_slack);
-        taken.resize(path.take(at_once->program, taken.data(), chunk));
+        taken.resize(path.take(at_once->program.stream, at_once->program.file, taken.data(), chunk));
         const Bytes expected = by_byte->take(chunk);
         if (taken.size() < chunk) {
-            ASSERT_TRUE(only_zeros_remain(at_once->program)) << "at byte " << done;
+            ASSERT_TRUE(only_zeros_remain(at_once->program.stream)) << "at byte " << done;
             ASSERT_EQ(Bytes(expected.begin() + static_cast<std::ptrdiff_t>(taken.size()), expected.end()),
                       Bytes(chunk - taken.size(), 0))
                 << "at byte " << done;
             return;
         }
         ASSERT_EQ(taken, expected) << "at byte " << done;
-        const Program& got = at_once->program;
-        const Program& want = by_byte->program;
+        const PictureStream& got = at_once->program.stream;
+        const PictureStream& want = by_byte->program.stream;
         ASSERT_EQ(got.data_cursor, want.data_cursor) << "at byte " << done;
         ASSERT_EQ(got.run_decoder.run_count, want.run_decoder.run_count) << "at byte " << done;
         if (want.run_decoder.run_count > 0) {
@@ -452,8 +452,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunDecoderSkipping, BillionsOfBytesCostNothing) {
     auto machine = std::make_unique<Machine>(file_with_data({0xFF, 0x01, 0x02}));
-    skip_decoded_bytes(machine->program, std::uint64_t{4'294'967'296} * 4);
-    EXPECT_TRUE(only_zeros_remain(machine->program));
+    skip_decoded_bytes(machine->program.stream, machine->program.file, std::uint64_t{4'294'967'296} * 4);
+    EXPECT_TRUE(only_zeros_remain(machine->program.stream));
     EXPECT_EQ(machine->take(3), repeated(0x00, 3));
 }
 

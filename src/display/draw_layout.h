@@ -30,13 +30,11 @@ struct DrawLayout {
     std::int32_t first_column = 0;   // Xmin >> 3, rounding down
     std::int32_t last_column = 0;    // Xmax >> 3
     std::uint8_t left_mask = 0xFF;   // FFh >> (Xmin & 7)
-    std::uint8_t right_mask = 0xFF;  // FFh << (7 - (Xmax & 7)), to 8 bits
-    std::uint8_t middle_mask = 0xFF;
+    std::uint8_t right_mask = 0xFF;  // FFh << (7 - (Xmax & 7)), to 8 bits; the bytes between take FFh
     // Bytes plotted between the left and the right one in each plane-line;
     // -1 when the plane-line plots a single byte under both edge masks.
     std::int32_t middle_count = 0;
     std::int32_t pad_count = 0;      // bytes taken and dropped after the right one
-    std::uint8_t current_plane = 0;
 };
 
 // A plane-line plots bytes j = 0 .. min(last_column - first_column,

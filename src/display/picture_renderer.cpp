@@ -6,7 +6,6 @@
 
 #include "display/draw_layout.h"
 #include "display/packed_pixels.h"
-#include "driver/program.h"
 #include "picture/picture_header.h"
 #include "picture/run_decoder.h"
 
@@ -53,21 +52,34 @@ private:
     std::uint8_t mask_ = 0;
 };
 
-// Writes the bytes of the current plane-line that are on the screen, given
+// What one drawing works with: the stream it decodes from, the screen it
+// writes to, and the layout and Bit Mask it writes under.
+struct Drawing {
+    PictureStream& stream;
+    PictureFile& file;
+    VideoAdapter& video;
+    const DrawLayout& layout;
+    const ShownBytes shown;
+    BitMaskRegister bit_mask;
+};
+
+// Writes the bytes of a plane-line that are on the screen, given
 // `bytes` with bytes[j] its byte j, in three stretches each under its mask:
 // the left edge byte, the middle ones, the right edge byte; a plane-line of
 // one byte is both edges at once. Only bytes j up to first + `decoded` - 1
 // were decoded; the rest are zeros, which onto colour 0 change nothing.
-void write_plane_line(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown,
-                      const std::uint8_t* bytes, std::int32_t decoded) {
-    const DrawLayout& layout = program.draw_layout;
-    VideoAdapter& video = program.video;
+void write_plane_line(Drawing& drawing, std::int32_t row, std::uint8_t plane, const std::uint8_t* bytes,
+                      std::int32_t decoded) {
+    const DrawLayout& layout = drawing.layout;
+    const ShownBytes& shown = drawing.shown;
+    VideoAdapter& video = drawing.video;
+    BitMaskRegister& bit_mask = drawing.bit_mask;
     const std::int32_t written_end = std::min(shown.end, shown.first + decoded);
     const auto write_bytes = [&](std::int32_t from, std::int32_t to) {
         from = std::max(from, shown.first);
         to = std::min(to, written_end);
         if (from >= to) return;
-        video.write_plane_bytes(layout.current_plane,
+        video.write_plane_bytes(plane,
                                 static_cast<std::uint16_t>(row * bytes_per_row + layout.first_column + from),
                                 bytes + from, static_cast<std::size_t>(to - from));
     };
@@ -79,7 +91,7 @@ void write_plane_line(Program& program, BitMaskRegister& bit_mask, std::int32_t 
     // A stretch is written once the mask changes, so that stretches under
     // the same mask (both edges of a picture whose edges fall on byte
     // boundaries) go in one write.
-    const std::uint8_t masks[3] = {layout.left_mask, layout.middle_mask, layout.right_mask};
+    const std::uint8_t masks[3] = {layout.left_mask, 0xFF, layout.right_mask};
     const std::int32_t starts[3] = {0, 1, shown.plotted - 1};
     std::int32_t pending = 0;
     for (int stretch = 0; stretch < 3; ++stretch) {
@@ -94,12 +106,10 @@ void write_plane_line(Program& program, BitMaskRegister& bit_mask, std::int32_t 
 
 // Writes the four plane-lines of a row, plane p's byte j at
 // bytes[p x stride + j]; `decoded[p]` as for write_plane_line.
-void write_row(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown,
-               const std::uint8_t* bytes, std::int32_t stride, const std::int32_t (&decoded)[plane_count]) {
-    DrawLayout& layout = program.draw_layout;
+void write_row(Drawing& drawing, std::int32_t row, const std::uint8_t* bytes, std::int32_t stride,
+               const std::int32_t (&decoded)[plane_count]) {
     for (std::uint8_t plane = 0; plane < plane_count; ++plane) {
-        layout.current_plane = plane;
-        write_plane_line(program, bit_mask, row, shown, bytes + plane * stride, decoded[plane]);
+        write_plane_line(drawing, row, plane, bytes + plane * stride, decoded[plane]);
     }
 }
 
@@ -108,8 +118,9 @@ void write_row(Program& program, BitMaskRegister& bit_mask, std::int32_t row, co
 std::int32_t unpacked(std::size_t count) { return static_cast<std::int32_t>(plane_bytes_of_packed(count)); }
 
 // A whole row decoded in one go, the bytes off the screen with it.
-void draw_row_at_once(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown) {
-    const DrawLayout& layout = program.draw_layout;
+void draw_row_at_once(Drawing& drawing, std::int32_t row) {
+    const DrawLayout& layout = drawing.layout;
+    const ShownBytes& shown = drawing.shown;
     const std::int32_t line_bytes = shown.plotted + layout.pad_count;
     std::array<std::uint8_t, plane_count * row_decoded_line_bytes + decode_slack> bytes;
     std::int32_t decoded[plane_count];
@@ -117,22 +128,25 @@ void draw_row_at_once(Program& program, BitMaskRegister& bit_mask, std::int32_t 
     if (layout.pixels == PixelLayout::packed) {
         std::array<std::uint8_t, plane_count * row_decoded_line_bytes + decode_slack> packed;
         const std::size_t taken =
-            take_decoded_bytes(program, packed.data(), static_cast<std::size_t>(layout.row_bytes));
+            take_decoded_bytes(drawing.stream, drawing.file, packed.data(), static_cast<std::size_t>(layout.row_bytes));
         packed_to_planes(packed.data(), taken, bytes.data(), static_cast<std::size_t>(line_bytes));
         for (std::int32_t& plane_decoded : decoded) plane_decoded = unpacked(taken) - shown.first;
     } else {
         const auto taken = static_cast<std::int32_t>(
-            take_decoded_bytes(program, bytes.data(), static_cast<std::size_t>(layout.row_bytes)));
+            take_decoded_bytes(drawing.stream, drawing.file, bytes.data(), static_cast<std::size_t>(layout.row_bytes)));
         for (int plane = 0; plane < plane_count; ++plane) decoded[plane] = taken - plane * line_bytes - shown.first;
     }
-    write_row(program, bit_mask, row, shown, bytes.data(), line_bytes, decoded);
+    write_row(drawing, row, bytes.data(), line_bytes, decoded);
 }
 
 // A row of long lines, its bytes off the screen skipped: in the planes
 // layout plane-line by plane-line; in the packed one the packed bytes of the
 // plane bytes on the screen, four to a plane byte.
-void draw_row_in_parts(Program& program, BitMaskRegister& bit_mask, std::int32_t row, const ShownBytes& shown) {
-    const DrawLayout& layout = program.draw_layout;
+void draw_row_in_parts(Drawing& drawing, std::int32_t row) {
+    const DrawLayout& layout = drawing.layout;
+    const ShownBytes& shown = drawing.shown;
+    PictureStream& stream = drawing.stream;
+    PictureFile& file = drawing.file;
     constexpr std::int32_t screen_bytes = screen_last_column + 1;
     std::array<std::uint8_t, plane_count * screen_bytes + decode_slack> bytes;
     std::int32_t decoded[plane_count];
@@ -140,50 +154,50 @@ void draw_row_in_parts(Program& program, BitMaskRegister& bit_mask, std::int32_t
         const std::int32_t first = std::min(4 * shown.first, layout.row_bytes);
         const std::int32_t end = std::min(4 * shown.end, layout.row_bytes);
         std::array<std::uint8_t, plane_count * screen_bytes + decode_slack> packed;
-        skip_decoded_bytes(program, static_cast<std::uint64_t>(first));
-        const std::size_t taken = take_decoded_bytes(program, packed.data(), static_cast<std::size_t>(end - first));
-        skip_decoded_bytes(program, static_cast<std::uint64_t>(layout.row_bytes - end));
+        skip_decoded_bytes(stream, file, static_cast<std::uint64_t>(first));
+        const std::size_t taken =
+            take_decoded_bytes(stream, file, packed.data(), static_cast<std::size_t>(end - first));
+        skip_decoded_bytes(stream, file, static_cast<std::uint64_t>(layout.row_bytes - end));
         packed_to_planes(packed.data(), taken, bytes.data(), screen_bytes);
         for (std::int32_t& plane_decoded : decoded) plane_decoded = unpacked(taken);
     } else {
         for (int plane = 0; plane < plane_count; ++plane) {
-            skip_decoded_bytes(program, static_cast<std::uint64_t>(shown.first));
+            skip_decoded_bytes(stream, file, static_cast<std::uint64_t>(shown.first));
             decoded[plane] = static_cast<std::int32_t>(take_decoded_bytes(
-                program, bytes.data() + plane * screen_bytes, static_cast<std::size_t>(shown.end - shown.first)));
-            skip_decoded_bytes(program,
+                stream, file, bytes.data() + plane * screen_bytes, static_cast<std::size_t>(shown.end - shown.first)));
+            skip_decoded_bytes(stream, file,
                                static_cast<std::uint64_t>(shown.plotted - shown.end + layout.pad_count));
         }
     }
-    write_row(program, bit_mask, row, shown, bytes.data() - shown.first, screen_bytes, decoded);
+    write_row(drawing, row, bytes.data() - shown.first, screen_bytes, decoded);
 }
 
 }  // namespace
 
-void draw_picture(Program& program) {
-    DrawLayout& layout = program.draw_layout;
-    layout = compute_draw_layout(PictureHeader(program.read_buffer));
+void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video) {
+    const DrawLayout layout = compute_draw_layout(PictureHeader(stream.read_buffer));
 
     std::int32_t row = layout.first_row;
     std::int32_t rows_left = layout.row_count;
     if (row < 0 && rows_left > 0) {
         const std::int32_t hidden = std::min(rows_left, -row);
-        skip_decoded_bytes(program, static_cast<std::uint64_t>(hidden) * static_cast<std::uint64_t>(layout.row_bytes));
+        skip_decoded_bytes(stream, file,
+                           static_cast<std::uint64_t>(hidden) * static_cast<std::uint64_t>(layout.row_bytes));
         row += hidden;
         rows_left -= hidden;
     }
 
-    const ShownBytes shown = shown_bytes(layout);
-    BitMaskRegister bit_mask;
-    const bool whole_rows = shown.plotted + layout.pad_count <= row_decoded_line_bytes;
+    Drawing drawing{stream, file, video, layout, shown_bytes(layout), {}};
+    const bool whole_rows = drawing.shown.plotted + layout.pad_count <= row_decoded_line_bytes;
     // Every plane byte is written at most once in a drawing (rows go down,
     // each plane-line has columns of its own) onto a screen that starts at
     // colour 0, so once only zero bytes are left the rest of the drawing
     // would write 0 onto bytes that still hold 0.
-    for (; rows_left > 0 && !only_zeros_remain(program); ++row, --rows_left) {
+    for (; rows_left > 0 && !only_zeros_remain(stream); ++row, --rows_left) {
         if (whole_rows) {
-            draw_row_at_once(program, bit_mask, row, shown);
+            draw_row_at_once(drawing, row);
         } else {
-            draw_row_in_parts(program, bit_mask, row, shown);
+            draw_row_in_parts(drawing, row);
         }
     }
 }

@@ -7,13 +7,15 @@
 // decoded, and the drawing ends once only zeros are left to decode.
 #pragma once
 
+#include "picture/picture_file.h"
+#include "picture/picture_stream.h"
+#include "platform/video_adapter.h"
+
 namespace quillmar {
 
-struct Program;
-
-// Computes `draw_layout` from the header and draws all its rows, starting at
-// the first data byte. The screen must hold colour 0, as the mode switch
+// Computes the DrawLayout from the header and draws all its rows, starting
+// at the first data byte. The screen must hold colour 0, as the mode switch
 // leaves it.
-void draw_picture(Program& program);
+void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video);
 
 }  // namespace quillmar

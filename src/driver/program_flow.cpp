@@ -27,8 +27,8 @@ bool open_picture_file(Program& program, ErrorLine& error) {
     char* name = program.file_name.data();
     OpenResult opened = program.dos.open_file(name);
     if (!opened.fault) {
-        program.file_handle = opened.handle;
-        program.file_read_only = opened.read_only;
+        program.file.file_handle = opened.handle;
+        program.file.file_read_only = opened.read_only;
         return true;
     }
     if (std::strchr(name, '.') != nullptr) {
@@ -43,8 +43,8 @@ bool open_picture_file(Program& program, ErrorLine& error) {
     }
     opened = program.dos.open_file(name);
     if (!opened.fault) {
-        program.file_handle = opened.handle;
-        program.file_read_only = opened.read_only;
+        program.file.file_handle = opened.handle;
+        program.file.file_read_only = opened.read_only;
         return true;
     }
     // A name that exists but cannot be opened says more than the ".pcx" that
@@ -63,32 +63,34 @@ int show_and_edit(Program& program, ErrorLine& error) {
     if (!open_picture_file(program, error)) return exit_failure;
     const char* name = program.file_name.data();
 
-    const TransferResult first_read =
-        program.dos.read_file(program.file_handle, program.read_buffer.data(), read_buffer_size);
+    PictureFile& file = program.file;
+    PictureStream& stream = program.stream;
+    const TransferResult first_read = program.dos.read_file(file.file_handle, stream.read_buffer.data(), read_buffer_size);
     if (first_read.fault || first_read.count < header_size) {
         if (first_read.fault) {
             error.set_fault("cannot read", name, first_read.fault);
         } else {
             error.set("cannot open", name, "the file is shorter than the 128-byte picture header");
         }
-        (void)program.dos.close_file(program.file_handle);
+        (void)program.dos.close_file(file.file_handle);
         return exit_failure;
     }
-    program.data_end = first_read.count;
+    stream.data_end = first_read.count;
 
     // Anything but a 16-colour picture is refused before the palette is
     // loaded, so that Enter can never write a colour map into it.
-    const PictureFormat format = identify_picture(PictureHeader(program.read_buffer));
+    const PictureHeader header(stream.read_buffer);
+    const PictureFormat format = identify_picture(header);
     if (!format.editable()) {
         error.set("cannot open", name, format.refusal.data());
-        (void)program.dos.close_file(program.file_handle);
+        (void)program.dos.close_file(file.file_handle);
         return exit_failure;
     }
 
-    load_palette(program);
-    draw_picture(program);
-    write_labels(program);
-    const Fault save = run_editor(program);
+    load_palette(header, program.editor.palette_table, program.video);
+    draw_picture(stream, file, program.video);
+    write_labels(program.video);
+    const Fault save = run_editor(program.editor, stream.read_buffer, file, program.video);
     if (save) {
         error.set_fault("could not save the palette to", name, save);
         return exit_failure;
@@ -100,6 +102,8 @@ int show_and_edit(Program& program, ErrorLine& error) {
 
 int run_program(Program& program) {
     const CommandTail& tail = program.dos.command_tail();
+    // DOS keeps the blank typed after the program's name, so a tail shorter
+    // than two characters holds no name: nothing, or that blank alone.
     if (tail.length < 2) {
         program.dos.print_text(usage_banner);
         (void)program.dos.wait_key();

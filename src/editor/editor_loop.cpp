@@ -25,41 +25,43 @@ void move_cursor(GridCursor& cursor, std::uint8_t scan) {
     }
 }
 
-void close_picture_file(Program& program, Fault& fault) {
-    const Fault closed = program.dos.close_file(program.file_handle);
-    program.file_handle = -1;
+void close_picture_file(PictureFile& file, Fault& fault) {
+    const Fault closed = file.dos.close_file(file.file_handle);
+    file.file_handle = -1;
     if (!fault) fault = closed;
 }
 
 }  // namespace
 
-Fault run_editor(Program& program) {
+Fault run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file, VideoAdapter& video) {
     for (;;) {
-        draw_grid(program);
-        const KeyCode key = program.dos.wait_key();
+        draw_grid(editor, video);
+        const KeyCode key = file.dos.wait_key();
         if (key.character == esc_character) {
             Fault ignored;
-            close_picture_file(program, ignored);
+            close_picture_file(file, ignored);
             return {};
         }
         if (key.character == enter_character) {
             // Nothing is sought or written in a file opened for reading only.
-            Fault fault = program.file_read_only ? Fault::because("the file is read-only")
-                                                 : write_back_palette(program);
-            close_picture_file(program, fault);
+            Fault fault = file.file_read_only ? Fault::because("the file is read-only")
+                                              : write_back_palette(editor.palette_table, read_buffer, file);
+            close_picture_file(file, fault);
             return fault;
         }
         if (key.character == space_character) {
-            const GridCursor& cursor = program.grid_cursor;
-            program.palette_table[cursor.column] ^= bit_of_grid_row(cursor.row);
+            const GridCursor& cursor = editor.grid_cursor;
+            editor.palette_table[cursor.column] ^= bit_of_grid_row(cursor.row);
         } else if (key.character != 0) {
             continue;
         } else {
-            move_cursor(program.grid_cursor, key.scan);
+            move_cursor(editor.grid_cursor, key.scan);
         }
+        // Register 15 first and register 0 last, the order the program has
+        // always programmed them in, so that the port writes stay as they were.
         for (int index = 15; index >= 0; --index) {
             const auto i = static_cast<std::uint8_t>(index);
-            program.video.set_palette_register(i, program.palette_table[i]);
+            video.set_palette_register(i, editor.palette_table[i]);
         }
     }
 }

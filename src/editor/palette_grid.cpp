@@ -24,8 +24,7 @@ static_assert(sizeof title - 1 == label_length && sizeof register_letters - 1 ==
 
 }  // namespace
 
-void write_labels(Program& program) {
-    VideoAdapter& video = program.video;
+void write_labels(VideoAdapter& video) {
     // Replaces the right-edge mask the picture was drawn with; text needs all bits.
     video.set_bit_mask(0xFF);
     video.write_label(label_row, label_column, title_colour, title, label_length);
@@ -33,12 +32,11 @@ void write_labels(Program& program) {
     video.write_label(label_row, label_column, letter_colour, bit_letters, label_length);
 }
 
-void draw_grid(Program& program) {
-    VideoAdapter& video = program.video;
-    const GridCursor cursor = program.grid_cursor;
+void draw_grid(const EditorState& editor, VideoAdapter& video) {
+    const GridCursor cursor = editor.grid_cursor;
     video.set_cursor(grid_top_row, grid_left_column);
     for (int column = 0; column < grid_registers; ++column) {
-        const PaletteValue value = program.palette_table[static_cast<std::size_t>(column)];
+        const PaletteValue value = editor.palette_table[static_cast<std::size_t>(column)];
         for (int row = 0; row < grid_bit_rows; ++row) {
             const std::uint8_t digit = (value & bit_of_grid_row(row)) != 0 ? '1' : '0';
             const bool under_cursor = column == cursor.column && row == cursor.row;

@@ -1,35 +1,32 @@
 #include "picture/palette.h"
 
-#include "driver/program.h"
-#include "picture/picture_header.h"
-
 namespace quillmar {
 
-void load_palette(Program& program) {
-    const std::uint8_t* colormap = PictureHeader(program.read_buffer).Colormap();
+void load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video) {
+    const std::uint8_t* colormap = header.Colormap();
     for (std::size_t i = 0; i < colormap_entries; ++i) {
         const std::uint8_t* entry = colormap + 3 * i;
-        program.palette_table[i] = colormap_to_palette(entry[0], entry[1], entry[2]);
-        program.video.set_palette_register(static_cast<std::uint8_t>(i), program.palette_table[i]);
+        palette_table[i] = colormap_to_palette(entry[0], entry[1], entry[2]);
+        video.set_palette_register(static_cast<std::uint8_t>(i), palette_table[i]);
     }
 }
 
-Fault write_back_palette(Program& program) {
-    std::uint8_t* colormap = program.read_buffer.data() + colormap_offset;
+Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buffer, PictureFile& file) {
+    std::uint8_t* colormap = read_buffer.data() + colormap_offset;
     for (std::size_t i = 0; i < colormap_entries; ++i) {
-        const ColormapEntry entry = palette_to_colormap(program.palette_table[i]);
+        const ColormapEntry entry = palette_to_colormap(palette_table[i]);
         std::uint8_t* bytes = colormap + 3 * i;
         bytes[0] = saved_component(bytes[0], entry.red);
         bytes[1] = saved_component(bytes[1], entry.green);
         bytes[2] = saved_component(bytes[2], entry.blue);
     }
 
-    DosServices& dos = program.dos;
-    if (const Fault fault = dos.seek_file(program.file_handle, colormap_offset)) return fault;
-    const TransferResult written = dos.write_file(program.file_handle, colormap, colormap_size);
+    DosServices& dos = file.dos;
+    if (const Fault fault = dos.seek_file(file.file_handle, colormap_offset)) return fault;
+    const TransferResult written = dos.write_file(file.file_handle, colormap, colormap_size);
     if (written.fault) return written.fault;
     if (written.count != colormap_size) return Fault::because("only part of the colour map was written");
-    return dos.commit_file(program.file_handle);
+    return dos.commit_file(file.file_handle);
 }
 
 }  // namespace quillmar

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "picture/palette_value.h"
+#include "picture/picture_file.h"
+#include "picture/picture_header.h"
+#include "picture/picture_stream.h"
 #include "platform/fault.h"
+#include "platform/video_adapter.h"
 
 namespace quillmar {
-
-struct Program;
 
 struct ColormapEntry {
     std::uint8_t red = 0;
@@ -48,12 +50,12 @@ constexpr std::uint8_t saved_component(std::uint8_t in_file, std::uint8_t edited
 
 // Fills `palette_table` from the header's Colormap, programming each
 // register as soon as its entry is converted.
-void load_palette(Program& program);
+void load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video);
 
 // Writes `palette_table` into the Colormap of the header in memory, each
 // byte as saved_component makes it, then into bytes 16 to 63 of the file in
 // one write, and brings them to the disk. Gives the first fault; a write that
 // lands only part of the 48 bytes is one.
-Fault write_back_palette(Program& program);
+Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buffer, PictureFile& file);
 
 }  // namespace quillmar

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/read_buffer.h"
+#include "picture/picture_stream.h"
 
 namespace quillmar {
 

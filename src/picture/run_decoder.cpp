@@ -13,17 +13,16 @@
 
 namespace quillmar {
 
-void refill_window(Program& program) {
-    program.data_cursor = header_size;
+void refill_window(PictureStream& stream, PictureFile& file) {
+    stream.data_cursor = header_size;
     const TransferResult delivered =
-        program.dos.read_file(program.file_handle, program.read_buffer.data() + header_size,
-                              data_window_size);
+        file.dos.read_file(file.file_handle, stream.read_buffer.data() + header_size, data_window_size);
     if (delivered.fault || delivered.count == 0) {
-        program.eof_flag = true;
-        program.data_end = header_size;
+        stream.eof_flag = true;
+        stream.data_end = header_size;
         return;
     }
-    program.data_end = header_size + std::min(delivered.count, data_window_size);
+    stream.data_end = header_size + std::min(delivered.count, data_window_size);
 }
 
 namespace {
@@ -190,8 +189,8 @@ std::size_t take_blocks(const std::uint8_t* window, std::size_t cursor, std::siz
 // kernel is this loop flattened into one function, so that it is compiled
 // whole for the processor features its blocks use.
 template <typename TakeBlock>
-std::size_t take_decoded_bytes_with(Program& program, std::uint8_t* out, std::size_t count) {
-    RunDecoder& decoder = program.run_decoder;
+std::size_t take_decoded_bytes_with(PictureStream& stream, PictureFile& file, std::uint8_t* out, std::size_t count) {
+    RunDecoder& decoder = stream.run_decoder;
     Output o;
     o.out = out;
     o.count = count;
@@ -204,9 +203,9 @@ std::size_t take_decoded_bytes_with(Program& program, std::uint8_t* out, std::si
             continue;
         }
 
-        const std::uint8_t* window = program.read_buffer.data();
-        const std::size_t end = program.data_end;
-        std::size_t cursor = take_blocks<TakeBlock>(window, program.data_cursor, end, o, decoder);
+        const std::uint8_t* window = stream.read_buffer.data();
+        const std::size_t end = stream.data_end;
+        std::size_t cursor = take_blocks<TakeBlock>(window, stream.data_cursor, end, o, decoder);
         // The same a byte at a time, up to where a run's two bytes no longer
         // fit in what the last read delivered.
         while (o.done < count && cursor + 1 < end) {
@@ -220,37 +219,37 @@ std::size_t take_decoded_bytes_with(Program& program, std::uint8_t* out, std::si
             cursor += 1 + run;
         }
         keep_rest(o, decoder);
-        program.data_cursor = cursor;
+        stream.data_cursor = cursor;
         if (cursor == read_buffer_size) {
-            refill_window(program);
+            refill_window(stream, file);
             continue;
         }
         if (o.done == count) break;
 
-        if (only_zeros_remain(program)) return o.done;
-        if (const std::size_t zeros = std::min(count - o.done, zeros_before_refill(program)); zeros > 0) {
+        if (only_zeros_remain(stream)) return o.done;
+        if (const std::size_t zeros = std::min(count - o.done, zeros_before_refill(stream)); zeros > 0) {
             std::memset(out + o.done, 0, zeros);
             o.done += zeros;
-            pass_data_bytes(program, zeros);
+            pass_data_bytes(stream, file, zeros);
             continue;
         }
         // The window's last delivered byte, whose run may take its value from
         // the next window.
-        out[o.done++] = take_decoded_byte(program);
+        out[o.done++] = take_decoded_byte(stream, file);
     }
     return o.done;
 }
 
-__attribute__((flatten)) std::size_t take_decoded_bytes_run_by_run(Program& program, std::uint8_t* out,
-                                                                    std::size_t count) {
-    return take_decoded_bytes_with<RunByRun>(program, out, count);
+__attribute__((flatten)) std::size_t take_decoded_bytes_run_by_run(PictureStream& stream, PictureFile& file,
+                                                                    std::uint8_t* out, std::size_t count) {
+    return take_decoded_bytes_with<RunByRun>(stream, file, out, count);
 }
 
 #ifdef QUILLMAR_DECODE_SSSE3
 
 __attribute__((target("ssse3,bmi,popcnt"), flatten)) std::size_t take_decoded_bytes_ssse3(
-    Program& program, std::uint8_t* out, std::size_t count) {
-    return take_decoded_bytes_with<GroupsOfEight>(program, out, count);
+    PictureStream& stream, PictureFile& file, std::uint8_t* out, std::size_t count) {
+    return take_decoded_bytes_with<GroupsOfEight>(stream, file, out, count);
 }
 
 bool has_ssse3_bmi_popcnt() {
@@ -280,23 +279,23 @@ const TakeDecodedBytes fastest_decode_kernel = [] {
 
 std::span<const DecodeKernel> decode_kernels() { return decode_kernel_table; }
 
-std::size_t take_decoded_bytes(Program& program, std::uint8_t* out, std::size_t count) {
-    return fastest_decode_kernel(program, out, count);
+std::size_t take_decoded_bytes(PictureStream& stream, PictureFile& file, std::uint8_t* out, std::size_t count) {
+    return fastest_decode_kernel(stream, file, out, count);
 }
 
-void skip_decoded_bytes(Program& program, std::uint64_t count) {
-    RunDecoder& decoder = program.run_decoder;
+void skip_decoded_bytes(PictureStream& stream, PictureFile& file, std::uint64_t count) {
+    RunDecoder& decoder = stream.run_decoder;
     while (count > 0) {
         if (decoder.run_count > 0) {
             const std::uint16_t dropped =
                 static_cast<std::uint16_t>(std::min<std::uint64_t>(decoder.run_count, count));
             decoder.run_count = static_cast<std::uint16_t>(decoder.run_count - dropped);
             count -= dropped;
-        } else if (program.data_cursor < program.data_end) {
-            next_run(program);
-        } else if (const std::size_t zeros = zeros_before_refill(program); zeros > 0) {
+        } else if (stream.data_cursor < stream.data_end) {
+            next_run(stream, file);
+        } else if (const std::size_t zeros = zeros_before_refill(stream); zeros > 0) {
             const auto passed = static_cast<std::size_t>(std::min<std::uint64_t>(count, zeros));
-            pass_data_bytes(program, passed);
+            pass_data_bytes(stream, file, passed);
             count -= passed;
         } else {
             return;   // nothing but zeros is left to drop

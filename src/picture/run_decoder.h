@@ -14,61 +14,62 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/program.h"
+#include "picture/picture_file.h"
+#include "picture/picture_stream.h"
 
 namespace quillmar {
 
 // Sets `data_cursor` to the start of the window and reads the next 61,440
 // bytes of the file into it, going on where the last read stopped; a read that
 // delivers nothing, or fails, sets `eof_flag`.
-void refill_window(Program& program);
+void refill_window(PictureStream& stream, PictureFile& file);
 
 // The zero bytes the window still yields after what a short read delivered:
 // up to its end, where the next refill comes, a short read's window reads as
 // zeros. None once `eof_flag` is set: then every byte is 0 and nothing moves.
-inline std::size_t zeros_before_refill(const Program& program) {
-    if (program.data_cursor < program.data_end || program.eof_flag) return 0;
-    return read_buffer_size - program.data_cursor;
+inline std::size_t zeros_before_refill(const PictureStream& stream) {
+    if (stream.data_cursor < stream.data_end || stream.eof_flag) return 0;
+    return read_buffer_size - stream.data_cursor;
 }
 
 // Moves the cursor over `count` bytes of the window, refilling it as soon as
 // its last byte is passed, not when the next one is asked for.
-inline void pass_data_bytes(Program& program, std::size_t count) {
-    program.data_cursor += count;
-    if (program.data_cursor == read_buffer_size) refill_window(program);
+inline void pass_data_bytes(PictureStream& stream, PictureFile& file, std::size_t count) {
+    stream.data_cursor += count;
+    if (stream.data_cursor == read_buffer_size) refill_window(stream, file);
 }
 
 // The next raw byte of the data.
-inline std::uint8_t take_byte(Program& program) {
-    if (program.data_cursor < program.data_end) {
-        const std::uint8_t byte = program.read_buffer[program.data_cursor];
-        pass_data_bytes(program, 1);
+inline std::uint8_t take_byte(PictureStream& stream, PictureFile& file) {
+    if (stream.data_cursor < stream.data_end) {
+        const std::uint8_t byte = stream.read_buffer[stream.data_cursor];
+        pass_data_bytes(stream, file, 1);
         return byte;
     }
-    pass_data_bytes(program, std::min<std::size_t>(1, zeros_before_refill(program)));
+    pass_data_bytes(stream, file, std::min<std::size_t>(1, zeros_before_refill(stream)));
     return 0;
 }
 
 // Reads one run: a byte below C0h is a run of one of itself; C1h to FFh give
 // the count in their low six bits and take the value from the next byte.
-inline void next_run(Program& program) {
-    RunDecoder& decoder = program.run_decoder;
-    const std::uint8_t byte = take_byte(program);
+inline void next_run(PictureStream& stream, PictureFile& file) {
+    RunDecoder& decoder = stream.run_decoder;
+    const std::uint8_t byte = take_byte(stream, file);
     if (byte < 0xC0) {
         decoder.run_byte = byte;
         decoder.run_count = 1;
     } else {
         decoder.run_count = byte & 0x3F;
-        decoder.run_byte = take_byte(program);
+        decoder.run_byte = take_byte(stream, file);
     }
 }
 
 // One decoded byte. A run byte of C0h is an empty run: it and its value byte
 // are taken, nothing is yielded and the next run is read (as other PCX
 // readers do, rather than repeating the value 65,536 times).
-inline std::uint8_t take_decoded_byte(Program& program) {
-    RunDecoder& decoder = program.run_decoder;
-    while (decoder.run_count == 0) next_run(program);
+inline std::uint8_t take_decoded_byte(PictureStream& stream, PictureFile& file) {
+    RunDecoder& decoder = stream.run_decoder;
+    while (decoder.run_count == 0) next_run(stream, file);
     --decoder.run_count;
     return decoder.run_byte;
 }
@@ -97,9 +98,10 @@ inline constexpr std::size_t decode_slack = 64;
 // `decode_slack`, as `count` calls of take_decoded_byte would; but when only
 // zero bytes remain it stops and gives how many it took. It runs the fastest
 // of decode_kernels() that the processor has.
-std::size_t take_decoded_bytes(Program& program, std::uint8_t* out, std::size_t count);
+std::size_t take_decoded_bytes(PictureStream& stream, PictureFile& file, std::uint8_t* out, std::size_t count);
 
-using TakeDecodedBytes = std::size_t (*)(Program& program, std::uint8_t* out, std::size_t count);
+using TakeDecodedBytes = std::size_t (*)(PictureStream& stream, PictureFile& file, std::uint8_t* out,
+                                         std::size_t count);
 
 // One way of taking decoded bytes many at a time, named for the processor
 // features it uses; each gives what every other gives.
@@ -114,13 +116,12 @@ std::span<const DecodeKernel> decode_kernels();
 
 // True once every decoded byte still to come is 0: the file's data are used
 // up and no run is in progress.
-inline bool only_zeros_remain(const Program& program) {
-    return program.eof_flag && program.data_cursor >= program.data_end &&
-           program.run_decoder.run_count == 0;
+inline bool only_zeros_remain(const PictureStream& stream) {
+    return stream.eof_flag && stream.data_cursor >= stream.data_end && stream.run_decoder.run_count == 0;
 }
 
 // Takes and drops `count` decoded bytes, a whole run at a time, so that a
 // header asking for billions of bytes costs no more than the file's size.
-void skip_decoded_bytes(Program& program, std::uint64_t count);
+void skip_decoded_bytes(PictureStream& stream, PictureFile& file, std::uint64_t count);
 
 }  // namespace quillmar

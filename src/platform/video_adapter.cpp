@@ -1,4 +1,4 @@
-#include "display/video_adapter.h"
+#include "platform/video_adapter.h"
 
 namespace quillmar {
 
