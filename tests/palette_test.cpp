@@ -15,6 +15,7 @@
 #include "platform/memory_files.h"
 #include "platform/pc.h"
 #include "opened_picture.h"
+#include "pcx_builder.h"
 
 namespace quillmar {
 namespace {
@@ -88,15 +89,12 @@ TEST(PaletteRoundTrip, EveryEntryOfTheFourLevelsComesBackByteForByte) {
     }
 }
 
-using Machine = testing::OpenedPicture;
+using testing::OpenedPicture;
 
-using Colormap = std::array<ColormapEntry, 16>;
+using testing::Colormap;
+using testing::ega_colours;
 
-// The EGA's own colours at the levels 00h, 55h, AAh, FFh, and their values.
-constexpr Colormap ega_colours = {{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-                                   {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-                                   {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-                                   {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}}};
+// The EGA's own colours (testing::ega_colours) as register values.
 constexpr PaletteTable ega_values = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                      0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
@@ -112,9 +110,7 @@ Bytes picture_file(const Colormap& colormap, std::size_t size) {
     Bytes image(size);
     for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<std::uint8_t>(i * 151 + 7);
     for (std::size_t i = 0; i < colormap.size(); ++i) {
-        image[16 + 3 * i] = colormap[i].red;
-        image[17 + 3 * i] = colormap[i].green;
-        image[18 + 3 * i] = colormap[i].blue;
+        for (std::size_t c = 0; c < 3; ++c) image[16 + 3 * i + c] = colormap[i][c];
     }
     return image;
 }
@@ -123,7 +119,7 @@ TEST(LoadPalette, FillsTheTableAndProgramsEveryRegister) {
     Colormap colormap = ega_colours;
     colormap[0] = {0x55, 0xAA, 0xFF};   // so that register 0 differs from the mode's default
     colormap[6] = {0x3F, 0xC0, 0x7F};
-    auto machine = std::make_unique<Machine>(picture_file(colormap, 4000));
+    auto machine = std::make_unique<OpenedPicture>(picture_file(colormap, 4000));
 
     load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
 
@@ -137,7 +133,7 @@ TEST(LoadPalette, FillsTheTableAndProgramsEveryRegister) {
 }
 
 TEST(LoadPalette, OldLevelsLoadAsTheFourLevelsDo) {
-    auto old_levels = std::make_unique<Machine>(picture_file(ega_colours_old_levels, 200));
+    auto old_levels = std::make_unique<OpenedPicture>(picture_file(ega_colours_old_levels, 200));
     load_palette(PictureHeader(old_levels->program.stream.read_buffer), old_levels->program.editor.palette_table, old_levels->program.video);
     EXPECT_EQ(old_levels->program.editor.palette_table, ega_values);
 }
@@ -153,7 +149,7 @@ void expect_same_outside_colormap(const Bytes& before, const Bytes& after) {
 
 TEST(WriteBackPalette, UneditedFourLevelMapRewritesTheFileByteForByte) {
     const Bytes original = picture_file(ega_colours, 100'000);
-    auto machine = std::make_unique<Machine>(original);
+    auto machine = std::make_unique<OpenedPicture>(original);
     load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
 
     EXPECT_FALSE(write_back_palette(machine->program.editor.palette_table, machine->program.stream.read_buffer, machine->program.file));
@@ -165,7 +161,7 @@ TEST(WriteBackPalette, UneditedFourLevelMapRewritesTheFileByteForByte) {
 
 TEST(WriteBackPalette, EditsLandInTheColormapAndNowhereElse) {
     const Bytes original = picture_file(ega_colours, 70'000);
-    auto machine = std::make_unique<Machine>(original);
+    auto machine = std::make_unique<OpenedPicture>(original);
     load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
     machine->program.editor.palette_table[3] = 0x2B;
     machine->program.editor.palette_table[15] = 0x00;
@@ -206,7 +202,7 @@ class LosslessSave : public ::testing::TestWithParam<LosslessSaveCase> {};
 TEST_P(LosslessSave, ChangesOnlyTheBytesOfEditedLevels) {
     const LosslessSaveCase& c = GetParam();
     const Bytes original = picture_file(c.colormap, 5000);
-    auto machine = std::make_unique<Machine>(original);
+    auto machine = std::make_unique<OpenedPicture>(original);
     load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
     for (const BitFlip& flip : c.flips) machine->program.editor.palette_table[flip.register_index] ^= flip.bit;
 
@@ -243,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LosslessSaveCase>& info) { return info.param.name; });
 
 TEST(WriteBackPalette, SavedEditsReloadAsEdited) {
-    auto machine = std::make_unique<Machine>(picture_file(odd_shades, 128));
+    auto machine = std::make_unique<OpenedPicture>(picture_file(odd_shades, 128));
     load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
     machine->program.editor.palette_table[5] ^= 0x2A;
     machine->program.editor.palette_table[9] ^= 0x15;
@@ -252,7 +248,7 @@ TEST(WriteBackPalette, SavedEditsReloadAsEdited) {
     EXPECT_FALSE(write_back_palette(machine->program.editor.palette_table, machine->program.stream.read_buffer, machine->program.file));
 
     EXPECT_EQ(machine->files.image().size(), 128u) << "a header-only file keeps its 128 bytes";
-    auto reloaded = std::make_unique<Machine>(machine->files.image());
+    auto reloaded = std::make_unique<OpenedPicture>(machine->files.image());
     load_palette(PictureHeader(reloaded->program.stream.read_buffer), reloaded->program.editor.palette_table, reloaded->program.video);
     EXPECT_EQ(reloaded->program.editor.palette_table, edited);
 }
@@ -271,7 +267,7 @@ class SaveFault : public ::testing::TestWithParam<SaveFaultCase> {};
 TEST_P(SaveFault, IsHandedBackAndStopsTheSave) {
     const SaveFaultCase& c = GetParam();
     const Bytes original = picture_file(ega_colours, 3000);
-    auto machine = std::make_unique<Machine>(original);
+    auto machine = std::make_unique<OpenedPicture>(original);
     load_palette(PictureHeader(machine->program.stream.read_buffer), machine->program.editor.palette_table, machine->program.video);
     machine->program.editor.palette_table[1] = 0x3F;
     machine->files.fail(c.failing, ENOSPC);

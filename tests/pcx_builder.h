@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -26,6 +27,12 @@ inline Bytes random_data(std::uint32_t seed, std::size_t size) {
     Bytes data(size);
     for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random());
     return data;
+}
+
+inline Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 inline void put_word(Bytes& image, std::size_t offset, int value) {

@@ -28,6 +28,7 @@ namespace quillmar {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::joined;
 
 struct Extent {
     int Xmin = 0;
@@ -55,7 +56,7 @@ Bytes picture_file(const Extent& extent, const Bytes& data, PixelLayout pixels =
     return image;
 }
 
-using Machine = testing::OpenedPicture;
+using testing::OpenedPicture;
 
 using testing::encode_plane_line;
 
@@ -121,7 +122,7 @@ TEST_P(Layout, DrawsEachByteUnshiftedAtItsColumnUnderTheEdgeMasks) {
         }
         if (y <= 349 && e.Xmin <= e.Xmax) decoded_end = data.size();
     }
-    auto machine = std::make_unique<Machine>(picture_file(e, data));
+    auto machine = std::make_unique<OpenedPicture>(picture_file(e, data));
 
     draw_picture(machine->program.stream, machine->program.file, machine->program.video);
 
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Two rows of two bytes per plane-line, 16 bytes in all: a run of seven 0Fh
 // covers row 0 up to the first byte of plane 3, a run of nine F0h the rest.
 TEST(Runs, CarryAcrossPlaneLinesAndRows) {
-    auto machine = std::make_unique<Machine>(picture_file({0, 0, 15, 1, 2}, {0xC7, 0x0F, 0xC9, 0xF0}));
+    auto machine = std::make_unique<OpenedPicture>(picture_file({0, 0, 15, 1, 2}, {0xC7, 0x0F, 0xC9, 0xF0}));
 
     draw_picture(machine->program.stream, machine->program.file, machine->program.video);
 
@@ -237,12 +238,6 @@ Bytes literals(std::uint32_t seed, std::size_t size) {
     return data;
 }
 
-Bytes joined(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 struct PictureCase {
     std::string name;
     Extent extent;
@@ -255,8 +250,8 @@ class SameScreen : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(SameScreen, AsTheByteAtATimeDrawing) {
     const PictureCase& c = GetParam();
-    auto drawn = std::make_unique<Machine>(picture_file(c.extent, c.data));
-    auto reference = std::make_unique<Machine>(picture_file(c.extent, c.data));
+    auto drawn = std::make_unique<OpenedPicture>(picture_file(c.extent, c.data));
+    auto reference = std::make_unique<OpenedPicture>(picture_file(c.extent, c.data));
 
     draw_picture(drawn->program.stream, drawn->program.file, drawn->program.video);
     draw_byte_at_a_time(reference->program.stream, reference->program.file, reference->program.video);
@@ -339,7 +334,7 @@ class BoundedTime : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(BoundedTime, DrawingEndsSoonAndShowsWhatTheFullDrawingWould) {
     const HostileCase& c = GetParam();
-    auto drawn = std::make_unique<Machine>(picture_file(c.extent, c.data, c.pixels));
+    auto drawn = std::make_unique<OpenedPicture>(picture_file(c.extent, c.data, c.pixels));
 
     const auto start = std::chrono::steady_clock::now();
     draw_picture(drawn->program.stream, drawn->program.file, drawn->program.video);
@@ -356,7 +351,7 @@ TEST_P(BoundedTime, DrawingEndsSoonAndShowsWhatTheFullDrawingWould) {
         }
     }
     if (c.with_reference) {
-        auto reference = std::make_unique<Machine>(picture_file(c.extent, c.data));
+        auto reference = std::make_unique<OpenedPicture>(picture_file(c.extent, c.data));
         draw_byte_at_a_time(reference->program.stream, reference->program.file, reference->program.video);
         expect_same_planes(drawn->pc.card, reference->pc.card);
     }
@@ -497,8 +492,8 @@ TEST_P(PackedPicture, ShowsAsItsFourPlaneTwin) {
     Extent twin_extent = e;
     twin_extent.BytesPerLine = (e.BytesPerLine + 3) / 4;
 
-    auto drawn = std::make_unique<Machine>(picture_file(e, encode_stream(stored), PixelLayout::packed));
-    auto twin = std::make_unique<Machine>(picture_file(twin_extent, encode_stream(twin_rows)));
+    auto drawn = std::make_unique<OpenedPicture>(picture_file(e, encode_stream(stored), PixelLayout::packed));
+    auto twin = std::make_unique<OpenedPicture>(picture_file(twin_extent, encode_stream(twin_rows)));
     draw_picture(drawn->program.stream, drawn->program.file, drawn->program.video);
     draw_byte_at_a_time(twin->program.stream, twin->program.file, twin->program.video);
 

@@ -16,38 +16,23 @@
 #include "picture/run_decoder.h"
 #include "platform/memory_files.h"
 #include "platform/pc.h"
+#include "opened_picture.h"
 #include "pcx_builder.h"
 
 namespace quillmar {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::joined;
 
-// A program on an emulated PC with the file opened and read as the driver
-// does it before drawing.
-struct Machine {
-    explicit Machine(Bytes image, FailingCall failing = FailingCall::none)
-        : files("pic.pcx", std::move(image)) {
-        files.fail(failing);
-        char name[] = "pic.pcx";
-        const OpenResult opened = pc.dos.open_file(name);
-        program.file.file_handle = opened.handle;
-        program.stream.data_end =
-            pc.dos.read_file(opened.handle, program.stream.read_buffer.data(), read_buffer_size).count;
-    }
+using testing::OpenedPicture;
 
-    Bytes take(std::size_t count) {
-        Bytes taken;
-        for (std::size_t i = 0; i < count; ++i) taken.push_back(take_decoded_byte(program.stream, program.file));
-        return taken;
-    }
-
-    MemoryFiles files;
-    FrontEnd front_end;
-    Pc pc{PcSettings{}, files, front_end};
-    VideoAdapter video{pc.card, pc.bios_video};
-    Program program{pc.dos, video};
-};
+// `count` decoded bytes taken one at a time.
+Bytes take(OpenedPicture& machine, std::size_t count) {
+    Bytes taken;
+    for (std::size_t i = 0; i < count; ++i) taken.push_back(take_decoded_byte(machine.program.stream, machine.program.file));
+    return taken;
+}
 
 Bytes file_with_data(const Bytes& data) {
     Bytes image(header_size, 0);
@@ -56,12 +41,6 @@ Bytes file_with_data(const Bytes& data) {
 }
 
 Bytes repeated(std::uint8_t byte, std::size_t count) { return Bytes(count, byte); }
-
-Bytes joined(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // A way of taking decoded bytes: one at a time as the renderer's rule says,
 // or many at a time by one of the decoder's kernels.
@@ -135,7 +114,7 @@ TEST_P(DecodedStream, YieldsTheBytesTheRunsEncode) {
     skip_unless_available(path);
     const Bytes before = padding == Padding::none ? Bytes{} : literals(67);
     const Bytes after = padding == Padding::around ? literals(130) : Bytes{};
-    auto machine = std::make_unique<Machine>(file_with_data(joined({before, c.data, after})));
+    auto machine = std::make_unique<OpenedPicture>(file_with_data(joined({before, c.data, after})));
     const Bytes expected = joined({before, c.decoded, after});
     EXPECT_EQ(take_by(path, machine->program, expected.size()), expected);
 }
@@ -185,27 +164,27 @@ TEST(RunDecoderRefill, RunByteAsTheLastByteOfTheWindowTakesItsValueFromTheNextBl
     data.push_back(0xC3);
     data.push_back(0x5A);
     data.push_back(0x02);
-    auto machine = std::make_unique<Machine>(file_with_data(data));
+    auto machine = std::make_unique<OpenedPicture>(file_with_data(data));
 
-    EXPECT_EQ(machine->take(data_window_size - 1), repeated(0x01, data_window_size - 1));
+    EXPECT_EQ(take(*machine, data_window_size - 1), repeated(0x01, data_window_size - 1));
     EXPECT_EQ(machine->files.reads(), 1);
     EXPECT_EQ(take_decoded_byte(machine->program.stream, machine->program.file), 0x5A);
     EXPECT_EQ(machine->files.reads(), 2);
     EXPECT_EQ(machine->program.stream.data_cursor, header_size + 1);
-    EXPECT_EQ(machine->take(3), (Bytes{0x5A, 0x5A, 0x02}));
+    EXPECT_EQ(take(*machine, 3), (Bytes{0x5A, 0x5A, 0x02}));
 }
 
 TEST(RunDecoderRefill, ExactlyOneWindowOfDataEndsWithAnEmptyReadAsItsLastByteIsTaken) {
-    auto machine = std::make_unique<Machine>(file_with_data(repeated(0x11, data_window_size)));
+    auto machine = std::make_unique<OpenedPicture>(file_with_data(repeated(0x11, data_window_size)));
 
-    EXPECT_EQ(machine->take(data_window_size - 1), repeated(0x11, data_window_size - 1));
+    EXPECT_EQ(take(*machine, data_window_size - 1), repeated(0x11, data_window_size - 1));
     EXPECT_EQ(machine->files.reads(), 1);
     EXPECT_FALSE(machine->program.stream.eof_flag);
     EXPECT_EQ(take_decoded_byte(machine->program.stream, machine->program.file), 0x11);
     EXPECT_EQ(machine->files.reads(), 2);
     EXPECT_TRUE(machine->program.stream.eof_flag);
 
-    EXPECT_EQ(machine->take(100), repeated(0x00, 100));
+    EXPECT_EQ(take(*machine, 100), repeated(0x00, 100));
     EXPECT_EQ(machine->files.reads(), 2);
 }
 
@@ -219,17 +198,17 @@ Bytes several_windows_of_literals() {
 
 TEST(RunDecoderRefill, EveryWindowOfDataIsReadAfterTheLastOneIsTaken) {
     const Bytes data = several_windows_of_literals();
-    auto machine = std::make_unique<Machine>(file_with_data(data));
+    auto machine = std::make_unique<OpenedPicture>(file_with_data(data));
 
     for (int window = 0; window < 3; ++window) {
         const auto start = data.begin() + static_cast<std::ptrdiff_t>(window * data_window_size);
-        EXPECT_EQ(machine->take(data_window_size), Bytes(start, start + data_window_size)) << "window " << window;
+        EXPECT_EQ(take(*machine, data_window_size), Bytes(start, start + data_window_size)) << "window " << window;
         EXPECT_EQ(machine->files.reads(), window + 2);
         EXPECT_EQ(machine->program.stream.data_cursor, header_size);
     }
     const std::size_t tail = data_window_size / 2;
-    EXPECT_EQ(machine->take(tail), Bytes(data.end() - static_cast<std::ptrdiff_t>(tail), data.end()));
-    EXPECT_EQ(machine->take(tail + 10), repeated(0x00, tail + 10));
+    EXPECT_EQ(take(*machine, tail), Bytes(data.end() - static_cast<std::ptrdiff_t>(tail), data.end()));
+    EXPECT_EQ(take(*machine, tail + 10), repeated(0x00, tail + 10));
     EXPECT_EQ(machine->files.reads(), 5);
     EXPECT_TRUE(machine->program.stream.eof_flag);
 }
@@ -238,23 +217,23 @@ TEST(RunDecoderRefill, EveryWindowOfDataIsReadAfterTheLastOneIsTaken) {
 // the first block's literals, which must not come back.
 TEST(RunDecoderDataEnd, ShortLastBlockIsNotFollowedByTheWindowsOldContents) {
     const Bytes data = joined({repeated(0x21, data_window_size), {0xC2, 0x66, 0x05}});
-    auto machine = std::make_unique<Machine>(file_with_data(data));
+    auto machine = std::make_unique<OpenedPicture>(file_with_data(data));
 
-    EXPECT_EQ(machine->take(data_window_size), repeated(0x21, data_window_size));
-    EXPECT_EQ(machine->take(3), (Bytes{0x66, 0x66, 0x05}));
-    EXPECT_EQ(machine->take(data_window_size), repeated(0x00, data_window_size));
+    EXPECT_EQ(take(*machine, data_window_size), repeated(0x21, data_window_size));
+    EXPECT_EQ(take(*machine, 3), (Bytes{0x66, 0x66, 0x05}));
+    EXPECT_EQ(take(*machine, data_window_size), repeated(0x00, data_window_size));
     EXPECT_EQ(machine->files.reads(), 3);
-    EXPECT_EQ(machine->take(data_window_size), repeated(0x00, data_window_size));
+    EXPECT_EQ(take(*machine, data_window_size), repeated(0x00, data_window_size));
     EXPECT_EQ(machine->files.reads(), 3);
 }
 
 TEST(RunDecoderDataEnd, FailedRefillEndsTheDataAsTheEndOfTheFileDoes) {
     const Bytes data = joined({repeated(0x21, data_window_size), repeated(0x22, 10)});
-    auto machine = std::make_unique<Machine>(file_with_data(data), FailingCall::later_read);
+    auto machine = std::make_unique<OpenedPicture>(file_with_data(data), FailingCall::later_read);
 
-    EXPECT_EQ(machine->take(data_window_size), repeated(0x21, data_window_size));
+    EXPECT_EQ(take(*machine, data_window_size), repeated(0x21, data_window_size));
     EXPECT_TRUE(machine->program.stream.eof_flag);
-    EXPECT_EQ(machine->take(2 * data_window_size), repeated(0x00, 2 * data_window_size));
+    EXPECT_EQ(take(*machine, 2 * data_window_size), repeated(0x00, 2 * data_window_size));
     EXPECT_EQ(machine->files.reads(), 2);
 }
 
@@ -272,14 +251,14 @@ class Skipping : public ::testing::TestWithParam<SkipCase> {};
 
 TEST_P(Skipping, LeavesTheStreamWhereTakingByteByByteDoes) {
     const SkipCase& c = GetParam();
-    auto by_byte = std::make_unique<Machine>(file_with_data(c.data));
-    auto by_run = std::make_unique<Machine>(file_with_data(c.data));
+    auto by_byte = std::make_unique<OpenedPicture>(file_with_data(c.data));
+    auto by_run = std::make_unique<OpenedPicture>(file_with_data(c.data));
 
     for (std::uint64_t i = 0; i < c.skipped; ++i) (void)take_decoded_byte(by_byte->program.stream, by_byte->program.file);
     skip_decoded_bytes(by_run->program.stream, by_run->program.file, c.skipped);
 
     EXPECT_EQ(by_run->files.reads(), by_byte->files.reads());
-    EXPECT_EQ(by_run->take(200), by_byte->take(200));
+    EXPECT_EQ(take(*by_run, 200), take(*by_byte, 200));
     EXPECT_EQ(by_run->files.reads(), by_byte->files.reads());
 }
 
@@ -360,13 +339,13 @@ class ManyBytes : public ::testing::TestWithParam<std::tuple<ManyBytesCase, Taki
 TEST_P(ManyBytes, TakeWhatTakingByteByByteDoes) {
     const auto& [c, path, chunk_size] = GetParam();
     skip_unless_available(path);
-    auto by_byte = std::make_unique<Machine>(file_with_data(c.data));
-    auto at_once = std::make_unique<Machine>(file_with_data(c.data));
+    auto by_byte = std::make_unique<OpenedPicture>(file_with_data(c.data));
+    auto at_once = std::make_unique<OpenedPicture>(file_with_data(c.data));
     for (std::size_t done = 0; done < c.taken;) {
         const std::size_t chunk = std::min(chunk_size, c.taken - done);
         Bytes taken(chunk + decode_slack);
         taken.resize(path.take(at_once->program.stream, at_once->program.file, taken.data(), chunk));
-        const Bytes expected = by_byte->take(chunk);
+        const Bytes expected = take(*by_byte, chunk);
         if (taken.size() < chunk) {
             ASSERT_TRUE(only_zeros_remain(at_once->program.stream)) << "at byte " << done;
             ASSERT_EQ(Bytes(expected.begin() + static_cast<std::ptrdiff_t>(taken.size()), expected.end()),
@@ -451,10 +430,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RunDecoderSkipping, BillionsOfBytesCostNothing) {
-    auto machine = std::make_unique<Machine>(file_with_data({0xFF, 0x01, 0x02}));
+    auto machine = std::make_unique<OpenedPicture>(file_with_data({0xFF, 0x01, 0x02}));
     skip_decoded_bytes(machine->program.stream, machine->program.file, std::uint64_t{4'294'967'296} * 4);
     EXPECT_TRUE(only_zeros_remain(machine->program.stream));
-    EXPECT_EQ(machine->take(3), repeated(0x00, 3));
+    EXPECT_EQ(take(*machine, 3), repeated(0x00, 3));
 }
 
 }  // namespace
