@@ -10,6 +10,7 @@
 #include "picture/picture_header.h"
 #include "picture/picture_stream.h"
 #include "platform/fault.h"
+#include "platform/rgb.h"
 #include "platform/video_adapter.h"
 
 namespace quillmar {
@@ -30,15 +31,13 @@ constexpr PaletteValue colormap_to_palette(std::uint8_t red, std::uint8_t green,
     return static_cast<PaletteValue>(bits(red, 5, 2) | bits(green, 4, 1) | bits(blue, 3, 0));
 }
 
-// Each component is written at the level the EGA shows it, 55h for the low
-// bit and AAh for the high one, as every other reader of the file takes the
-// bytes; the top two bits are the ones colormap_to_palette reads back.
+// Each component is written at the level the EGA shows it (palette_rgb),
+// 55h for the low bit and AAh for the high one, as every other reader of the
+// file takes the bytes; the top two bits are the ones colormap_to_palette
+// reads back.
 constexpr ColormapEntry palette_to_colormap(PaletteValue value) {
-    auto level = [value](int low_bit, int high_bit) {
-        return static_cast<std::uint8_t>(0x55 * ((value >> low_bit) & 1) +
-                                         0xAA * ((value >> high_bit) & 1));
-    };
-    return {level(5, 2), level(4, 1), level(3, 0)};
+    const Rgb shown = palette_rgb(value);
+    return {shown.red, shown.green, shown.blue};
 }
 
 // The byte saved for one component: the file's own byte while its level
