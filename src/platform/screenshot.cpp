@@ -6,21 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace quillmar {
-
-namespace {
-
-// libpng's messages are copied out of the image record, which does not outlive
-// the call; there are few different ones.
-const char* kept_message(const char* message) {
-    static std::set<std::string> messages;
-    return messages.insert(message[0] != '\0' ? message : "libpng failed").first->c_str();
-}
-
-}  // namespace
 
 Fault write_png(const char* path, const ScreenFrame& frame) {
     static_assert(sizeof(Rgb) == 3, "a frame row is written as RGB bytes");
@@ -35,7 +23,8 @@ Fault write_png(const char* path, const ScreenFrame& frame) {
     Fault fault;
     if (png_image_write_to_stdio(&image, file, 0, frame.pixels.data(), PNG_IMAGE_ROW_STRIDE(image),
                                  nullptr) == 0) {
-        fault = Fault::because(kept_message(image.message));
+        // Copied: the message lives in the image record, freed below.
+        fault = Fault::because(image.message[0] != '\0' ? image.message : "libpng failed");
     }
     png_image_free(&image);
     struct stat written {};
