@@ -10,21 +10,24 @@
 #include "platform/bios_video.h"
 #include "platform/front_end.h"
 #include "platform/key_code.h"
-#include "platform/screenshot.h"
 
 namespace quillmar {
 
-// Waits for one keystroke on the terminal: raw and without echo when the
-// input is a terminal, restored afterwards (also when a signal ends the
-// wait); otherwise one byte of the input, or its end.
-void wait_console_key(int input_fd);
+// Told of every wait for a key in mode 10h, for a scripted key as for a typed one.
+class KeyWaitObserver {
+public:
+    virtual void waiting_for_key(const EgaCard& card) = 0;
+
+protected:
+    ~KeyWaitObserver() = default;
+};
 
 class Keyboard {
 public:
     Keyboard(const EgaCard& card, const BiosVideo& bios, FrontEnd& front_end,
-             std::vector<KeyCode> script, Screenshots& screenshots, int console_fd)
-        : card_(card), bios_(bios), front_end_(front_end), script_(std::move(script)),
-          screenshots_(screenshots), console_fd_(console_fd) {}
+             std::vector<KeyCode> script, KeyWaitObserver& waits, int console_fd)
+        : card_(card), bios_(bios), front_end_(front_end), script_(std::move(script)), waits_(waits),
+          console_fd_(console_fd) {}
 
     KeyCode wait_key();
 
@@ -34,7 +37,7 @@ private:
     FrontEnd& front_end_;
     std::vector<KeyCode> script_;
     std::size_t next_scripted_ = 0;
-    Screenshots& screenshots_;
+    KeyWaitObserver& waits_;
     int console_fd_;
 };
 

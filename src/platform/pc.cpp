@@ -40,13 +40,15 @@ bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& 
 Pc::Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, std::FILE* standard_output,
        std::FILE* standard_error, int console_fd)
     : screenshots(settings.screenshot_pattern),
-      keyboard(card, bios_video, front_end, settings.keys, screenshots, console_fd),
+      keyboard(card, bios_video, front_end, settings.keys, *this, console_fd),
       dos(build_command_tail(settings.arguments), files, keyboard, front_end, standard_output, standard_error),
       front_end_(front_end) {
     bios_video.attach(this);
 }
 
 Fault Pc::entered_graphics_mode(const EgaCard& entered) { return front_end_.entered_graphics_mode(entered); }
+
+void Pc::waiting_for_key(const EgaCard& waiting) { screenshots.waiting_for_key(waiting); }
 
 void Pc::leaving_graphics_mode(const EgaCard& leaving) {
     screenshots.leaving_graphics_mode(leaving);

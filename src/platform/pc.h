@@ -30,7 +30,9 @@ struct PcSettings {
 // be used gives false with a one-line message in `error`.
 bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& error);
 
-class Pc final : private ModeObserver {
+// The PC sees the mode changes and the waits for a key: it takes the
+// screenshots there and hands the mode changes on to the front end.
+class Pc final : private ModeObserver, private KeyWaitObserver {
 public:
     Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end,
        std::FILE* standard_output = stdout, std::FILE* standard_error = stderr,
@@ -48,6 +50,7 @@ public:
 private:
     Fault entered_graphics_mode(const EgaCard& card) override;
     void leaving_graphics_mode(const EgaCard& card) override;
+    void waiting_for_key(const EgaCard& card) override;
 
     FrontEnd& front_end_;
 };
