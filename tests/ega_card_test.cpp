@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chunky_view.h"
 #include "platform/ega_card.h"
 #include "platform/screen_frame.h"
 
@@ -32,7 +33,7 @@ void set_graphics(EgaCard& card, std::uint8_t index, std::uint8_t value) {
 }
 
 void put(EgaCard& card, std::uint16_t offset, Planes bytes) {
-    for (int p = 0; p < 4; ++p) card.planes[p][offset] = bytes[p];
+    for (int p = 0; p < 4; ++p) card.planes.store(p, offset, bytes[p]);
 }
 
 Planes at(const EgaCard& card, std::uint16_t offset) {
@@ -88,6 +89,7 @@ TEST_P(WriteModeTest, OneWriteChangesTheEnabledPlanesAtItsOffsetOnly) {
     EXPECT_EQ(at(*card, target + 1), neighbour);
     EXPECT_EQ(at(*card, latch_offset), latched);
     EXPECT_EQ(card->latches, latched);
+    EXPECT_TRUE(testing::chunky_matches_planes(card->planes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,11 +139,7 @@ class StringWriteTest : public ::testing::TestWithParam<StringWriteCase> {};
 
 std::unique_ptr<EgaCard> card_for(const StringWriteCase& c) {
     auto card = card_in_mode_10h();
-    for (int p = 0; p < 4; ++p) {
-        for (std::size_t i = 0; i < plane_size; ++i) {
-            card->planes[p][i] = static_cast<std::uint8_t>(i * 13 + p * 71 + (i >> 8));
-        }
-    }
+    testing::fill_planes(card->planes, [](int p, std::size_t i) { return i * 13 + p * 71 + (i >> 8); });
     card->latches = {0x11, 0x22, 0x33, 0x44};
     set_sequencer(*card, 2, c.map_mask);
     set_graphics(*card, 0, 0x0A);
@@ -173,6 +171,8 @@ TEST_P(StringWriteTest, EndsAsTheSingleAccessesInTurn) {
         EXPECT_TRUE(mismatch.first == at_once->planes[p].end())
             << "plane " << p << " differs first at offset " << (mismatch.first - at_once->planes[p].begin());
     }
+    EXPECT_TRUE(testing::chunky_matches_planes(at_once->planes));
+    EXPECT_TRUE(testing::chunky_matches_planes(in_turn->planes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,6 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         StringWriteCase{"write_mode_1",                 1, 0x0F, 0x00, 0x00, 0x00, 0x0100, 40},
         StringWriteCase{"write_mode_2",                 2, 0x0F, 0x66, 0x00, 0x00, 0x0100, 40},
         StringWriteCase{"past_the_end_of_64_kib",       0, 0x04, 0xFF, 0x00, 0x00, 0xFFF0, 32},
+        StringWriteCase{"across_the_end_of_the_screen", 0, 0x0F, 0xFF, 0x00, 0x00, 0x6D50, 64},
+        StringWriteCase{"ending_at_the_end_of_the_screen",
+                                                        0, 0x02, 0xC3, 0x00, 0x00, 0x6D40, 32},
         StringWriteCase{"one_byte",                     0, 0x04, 0x3C, 0x00, 0x00, 0x0100, 1},
         StringWriteCase{"no_bytes",                     0, 0x04, 0xFF, 0x00, 0x00, 0x0100, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -357,7 +360,7 @@ TEST(EgaCardPorts, UnknownPortsAndRegistersChangeNothingAndReadFFh) {
 
 TEST(EgaCardModeSet, LeavesTheMode10hDefaults) {
     auto card = std::make_unique<EgaCard>();
-    for (auto& plane : card->planes) plane.fill(0x5A);
+    testing::fill_planes(card->planes, [](int, std::size_t) { return 0x5A; });
     card->latches = {1, 2, 3, 4};
     set_sequencer(*card, 2, 0x03);
     for (std::uint8_t index = 0; index <= 8; ++index) set_graphics(*card, index, 0x77);
@@ -372,6 +375,7 @@ TEST(EgaCardModeSet, LeavesTheMode10hDefaults) {
     for (int p = 0; p < 4; ++p) {
         EXPECT_EQ(std::count(card->planes[p].begin(), card->planes[p].end(), 0), 0x10000) << "plane " << p;
     }
+    EXPECT_TRUE(testing::chunky_matches_planes(card->planes));
     EXPECT_EQ(card->latches, (Planes{0, 0, 0, 0}));
     EXPECT_EQ(card->sequencer.map_mask, 0x0F);
     const GraphicsController& g = card->graphics;
@@ -461,7 +465,7 @@ TEST_P(ScanOutPathTest, AgreesWithPixelColourOnEveryPixel) {
     for (int p = 0; p < 4; ++p) {
         for (int offset = 0; offset < 80 * 350; ++offset) {
             noise = noise * 1103515245u + 12345u;
-            card->planes[p][offset] = static_cast<std::uint8_t>(noise >> 16);
+            card->planes.store(p, static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(noise >> 16));
         }
     }
     for (std::uint8_t c = 0; c < 16; ++c) card->attribute.palette[c] = static_cast<std::uint8_t>(c * 4 + 3);
@@ -487,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ScanOutPathTest,
 TEST(ScanOut, BlankScreenIsBlackEverywhere) {
     auto card = card_in_mode_10h();
     auto frame = std::make_unique<ScreenFrame>();
-    for (auto& plane : card->planes) plane.fill(0xFF);  // colour 15, white
+    testing::fill_planes(card->planes, [](int, std::size_t) { return 0xFF; });  // colour 15, white
     frame->pixels.fill(Rgb{0x12, 0x34, 0x56});
     (void)card->in(0x3DA);
     card->out(0x3C0, 0x03);

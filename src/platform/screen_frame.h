@@ -10,9 +10,6 @@
 
 namespace quillmar {
 
-inline constexpr int screen_width = 640;
-inline constexpr int screen_height = 350;
-
 struct ScreenFrame {
     std::array<Rgb, screen_width * screen_height> pixels{};
     const Rgb& at(int x, int y) const { return pixels[y * screen_width + x]; }
