@@ -11,6 +11,10 @@
 #include "platform/display_memory.h"
 
 namespace quillmar {
+
+// Test parameters show the kernel's name.
+static void PrintTo(const PlaneToChunkyKernel& kernel, std::ostream* out) { *out << kernel.name; }
+
 namespace {
 
 // --- The kernels that copy a run of one plane into the chunky screen ------------

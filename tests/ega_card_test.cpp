@@ -5,13 +5,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chunky_view.h"
 #include "platform/ega_card.h"
+#include "platform/scan_out_kernels.h"
 #include "platform/screen_frame.h"
 
 namespace quillmar {
+
+// Test parameters show the kernel's name.
+static void PrintTo(const ScanOutKernel& kernel, std::ostream* out) { *out << kernel.name; }
+
 namespace {
 
 using Planes = std::array<std::uint8_t, 4>;
@@ -449,16 +455,7 @@ TEST(ScanOut, ShowsEachPixelThroughItsPaletteRegister) {
     EXPECT_EQ(frame->at(324, 100), (Rgb{0x00, 0x00, 0x00}));
 }
 
-struct ScanOutPath {
-    const char* name;
-    void (*scan)(const EgaCard&, ScreenFrame&);
-};
-
-std::ostream& operator<<(std::ostream& out, const ScanOutPath& c) { return out << c.name; }
-
-class ScanOutPathTest : public ::testing::TestWithParam<ScanOutPath> {};
-
-TEST_P(ScanOutPathTest, AgreesWithPixelColourOnEveryPixel) {
+TEST(ScanOut, AgreesWithPixelColourOnEveryPixel) {
     auto card = card_in_mode_10h();
     auto frame = std::make_unique<ScreenFrame>();
     std::uint32_t noise = 12345;
@@ -471,7 +468,7 @@ TEST_P(ScanOutPathTest, AgreesWithPixelColourOnEveryPixel) {
     for (std::uint8_t c = 0; c < 16; ++c) card->attribute.palette[c] = static_cast<std::uint8_t>(c * 4 + 3);
     card->attribute.color_plane_enable = 0x0B;
 
-    GetParam().scan(*card, *frame);
+    scan_out(*card, *frame);
 
     int wrong = 0;
     for (int y = 0; y < 350; ++y) {
@@ -483,10 +480,63 @@ TEST_P(ScanOutPathTest, AgreesWithPixelColourOnEveryPixel) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ScanOutPathTest,
-                         ::testing::Values(ScanOutPath{"fastest_here", scan_out},
-                                           ScanOutPath{"portable", scan_out_portable}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Each kernel against the rule, on pictures that put every colour beside
+// every other and on noise, each through palettes of every kind.
+struct ChunkyCase {
+    const char* name;
+    int (*colour)(std::size_t pixel);
+    std::uint32_t palette_seed;
+};
+
+std::ostream& operator<<(std::ostream& out, const ChunkyCase& c) { return out << c.name; }
+
+class ScanOutKernelTest : public ::testing::TestWithParam<std::tuple<ScanOutKernel, ChunkyCase>> {};
+
+TEST_P(ScanOutKernelTest, GivesEveryPixelTheRgbOfItsColour) {
+    const auto& [kernel, c] = GetParam();
+    if (!kernel.available()) GTEST_SKIP() << "this processor lacks " << kernel.name;
+    auto pixels = std::make_unique<ChunkyScreen>();
+    for (std::size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = static_cast<std::uint8_t>(c.colour(i));
+    ScreenColours colours;
+    std::uint32_t noise = c.palette_seed;
+    for (Rgb& colour : colours) {
+        noise = noise * 1103515245u + 12345u;
+        colour = palette_rgb(static_cast<std::uint8_t>((noise >> 16) & 0x3F));
+    }
+    auto frame = std::make_unique<ScreenFrame>();
+    frame->pixels.fill(Rgb{0x12, 0x34, 0x56});
+
+    kernel.convert(*pixels, colours, *frame);
+
+    int wrong = 0;
+    for (std::size_t i = 0; i < pixels->size(); ++i) {
+        if (frame->pixels[i] != colours[(*pixels)[i]] && ++wrong <= 5) {
+            ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640 << " (colour " << int((*pixels)[i]) << ")";
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+int every_pair(std::size_t pixel) { return static_cast<int>((pixel ^ pixel >> 4 ^ pixel >> 8) & 0x0F); }
+int noise(std::size_t pixel) {
+    std::uint32_t h = static_cast<std::uint32_t>(pixel) * 0x9E3779B1u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    return static_cast<int>(h >> 28);
+}
+int one_colour(std::size_t) { return 9; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, ScanOutKernelTest,
+    ::testing::Combine(::testing::ValuesIn(scan_out_kernels().begin(), scan_out_kernels().end()),
+                       ::testing::Values(ChunkyCase{"every_pair", every_pair, 1},
+                                         ChunkyCase{"every_pair_another_palette", every_pair, 77},
+                                         ChunkyCase{"noise", noise, 5},
+                                         ChunkyCase{"noise_another_palette", noise, 123456},
+                                         ChunkyCase{"one_colour", one_colour, 9})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST(ScanOut, BlankScreenIsBlackEverywhere) {
     auto card = card_in_mode_10h();

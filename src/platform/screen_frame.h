@@ -18,8 +18,5 @@ struct ScreenFrame {
 // Scan-out: every pixel's colour number through the palette registers; a
 // blank screen (Palette Address Source clear) is black.
 void scan_out(const EgaCard& card, ScreenFrame& frame);
-// The same without processor-specific instructions, which scan_out falls back
-// on where they are missing.
-void scan_out_portable(const EgaCard& card, ScreenFrame& frame);
 
 }  // namespace quillmar
