@@ -79,21 +79,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Text columns -----------------------------------------------------------------
 
-TEST(DisplayMemoryText, AColumnPastTheScreenReachesThePlanesAndTheShownPixelsOnly) {
+// A column of text running off the bottom of the screen: the planes take
+// all of it, the chunky copy the rows it has, and nothing past them.
+TEST(DisplayMemoryText, PastTheScreenReachesThePlanesOnly) {
     auto memory = std::make_unique<DisplayMemory>();
     const std::array<std::uint8_t, 4> ink = {0xFF, 0x81, 0x3C, 0xF0};
-    const std::uint16_t last_shown = 349 * 80 + 5;
+    const int first = 348 * 80 + 5;
 
-    memory->put_pixels(static_cast<std::uint16_t>(last_shown - 80), ink.data(), 4, 0x0B);
+    memory->put_pixels(static_cast<std::uint16_t>(first), ink, 0x0B);
 
     EXPECT_TRUE(testing::chunky_matches_planes(*memory));
-    for (int p = 0; p < 4; ++p) {
-        const std::uint8_t in_plane = (0x0B >> p) & 1 ? 0xFF : 0x00;
-        EXPECT_EQ((*memory)[p][last_shown - 80], ink[0] & in_plane) << "plane " << p;
-        EXPECT_EQ((*memory)[p][last_shown + 160], ink[3] & in_plane) << "plane " << p;
+    for (int row = 0; row < 4; ++row) {
+        for (int p = 0; p < 4; ++p) {
+            const std::uint8_t in_plane = (0x0B >> p) & 1 ? 0xFF : 0x00;
+            EXPECT_EQ((*memory)[p][first + row * 80], ink[row] & in_plane) << "row " << row << ", plane " << p;
+        }
     }
 
-    memory->xor_pixels(static_cast<std::uint16_t>(last_shown - 80), ink.data(), 4, 0x0B);
+    memory->xor_pixels(static_cast<std::uint16_t>(first), ink, 0x0B);
 
     EXPECT_TRUE(*memory == *std::make_unique<DisplayMemory>()) << "the exclusive-or did not undo the column";
 }

@@ -66,9 +66,9 @@ void BiosVideo::draw_glyph(CursorPosition cell, std::uint8_t character, std::uin
     const std::uint8_t colour = attribute & 0x0F;
     const auto offset = static_cast<std::uint16_t>(cell.row * cell_height * screen_row_bytes + cell.column);
     if ((attribute & attribute_xor) != 0) {
-        card_.planes.xor_pixels(offset, glyph.data(), cell_height, colour);
+        card_.planes.xor_pixels(offset, glyph, colour);
     } else {
-        card_.planes.put_pixels(offset, glyph.data(), cell_height, colour);
+        card_.planes.put_pixels(offset, glyph, colour);
     }
 }
 

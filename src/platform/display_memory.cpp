@@ -17,18 +17,6 @@ namespace quillmar {
 
 namespace {
 
-// The 8 pixels of a plane byte as the bytes of a word, pixel k (bit 7 - k)
-// in byte k, each 0 or 1.
-constexpr std::array<std::uint64_t, 256> byte_to_pixels = [] {
-    std::array<std::uint64_t, 256> table{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        for (unsigned pixel = 0; pixel < 8; ++pixel) {
-            if ((byte >> (7 - pixel)) & 1) table[byte] |= std::uint64_t{1} << (8 * pixel);
-        }
-    }
-    return table;
-}();
-
 std::uint64_t load_pixels(const std::uint8_t* at) {
     std::uint64_t eight;
     std::memcpy(&eight, at, sizeof eight);
@@ -41,7 +29,7 @@ void plane_to_chunky_plain(const std::uint8_t* bytes, std::size_t count, int pla
     const std::uint64_t others = ~(0x0101010101010101u << plane);
     for (std::size_t i = 0; i < count; ++i) {
         std::uint8_t* const at = pixels + 8 * i;
-        store_pixels(at, (load_pixels(at) & others) | byte_to_pixels[bytes[i]] << plane);
+        store_pixels(at, (load_pixels(at) & others) | plane_byte_pixels[bytes[i]] << plane);
     }
 }
 
@@ -106,34 +94,6 @@ PlaneToChunky fastest_plane_to_chunky() {
     return chosen;
 }
 
-// A column of text pixels: `combine(old, new)` gives each plane byte and
-// each chunky word from what it held and what the pixels make of it.
-template <typename Combine>
-void write_column(std::array<Plane, plane_count>& planes, ChunkyScreen& chunky, std::uint16_t offset,
-                  const std::uint8_t* pixels, int rows, std::uint8_t colour, Combine combine) {
-    assert(rows <= 0 || offset + std::size_t(rows - 1) * screen_row_bytes < plane_size);
-    colour &= 0x0F;
-    // What each plane takes of a pixel row, settled first; locals, not an
-    // array, as every byte stored could otherwise be taken to change them.
-    const std::uint8_t in_plane0 = (colour & 1) != 0 ? 0xFF : 0x00;
-    const std::uint8_t in_plane1 = (colour & 2) != 0 ? 0xFF : 0x00;
-    const std::uint8_t in_plane2 = (colour & 4) != 0 ? 0xFF : 0x00;
-    const std::uint8_t in_plane3 = (colour & 8) != 0 ? 0xFF : 0x00;
-    for (int row = 0; row < rows; ++row) {
-        const std::size_t at = offset + std::size_t(row) * screen_row_bytes;
-        const std::uint8_t ink = pixels[row];
-        planes[0][at] = static_cast<std::uint8_t>(combine(planes[0][at], ink & in_plane0));
-        planes[1][at] = static_cast<std::uint8_t>(combine(planes[1][at], ink & in_plane1));
-        planes[2][at] = static_cast<std::uint8_t>(combine(planes[2][at], ink & in_plane2));
-        planes[3][at] = static_cast<std::uint8_t>(combine(planes[3][at], ink & in_plane3));
-        if (at < screen_bytes) {
-            // Each pixel's byte is 0 or 1, so the product is 0 or the colour.
-            std::uint8_t* const eight = chunky.data() + 8 * at;
-            store_pixels(eight, combine(load_pixels(eight), byte_to_pixels[ink] * colour));
-        }
-    }
-}
-
 }  // namespace
 
 std::span<const PlaneToChunkyKernel> plane_to_chunky_kernels() { return kernels; }
@@ -167,14 +127,6 @@ void DisplayMemory::store_run(int plane, std::uint16_t offset, const std::uint8_
     } else {
         fastest_plane_to_chunky()(at, shown, plane, pixels);
     }
-}
-
-void DisplayMemory::put_pixels(std::uint16_t offset, const std::uint8_t* pixels, int rows, std::uint8_t colour) {
-    write_column(planes_, chunky_, offset, pixels, rows, colour, [](auto, auto value) { return value; });
-}
-
-void DisplayMemory::xor_pixels(std::uint16_t offset, const std::uint8_t* pixels, int rows, std::uint8_t colour) {
-    write_column(planes_, chunky_, offset, pixels, rows, colour, [](auto old, auto value) { return old ^ value; });
 }
 
 }  // namespace quillmar
