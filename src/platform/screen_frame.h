@@ -10,7 +10,9 @@
 
 namespace quillmar {
 
-struct ScreenFrame {
+// Aligned to a cache line, so that the scan-out's 32-byte stores never
+// straddle two.
+struct alignas(64) ScreenFrame {
     std::array<Rgb, screen_width * screen_height> pixels{};
     const Rgb& at(int x, int y) const { return pixels[y * screen_width + x]; }
 };
