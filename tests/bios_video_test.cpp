@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chunky_view.h"
 #include "platform/bios_video.h"
 #include "platform/ega_card.h"
 #include "platform/font_8x14.h"
@@ -18,11 +19,13 @@ int picture_colour(int x, int y) { return 1 + (x * 7 + y * 3) % 15; }
 
 void draw_picture(EgaCard& card) {
     for (int y = 0; y < 350; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const int offset = y * 80 + x / 8;
-            const int bit = 0x80 >> (x % 8);
+        for (int column = 0; column < 80; ++column) {
             for (int p = 0; p < 4; ++p) {
-                if ((picture_colour(x, y) >> p) & 1) card.planes[p][offset] |= bit;
+                std::uint8_t byte = 0;
+                for (int pixel = 0; pixel < 8; ++pixel) {
+                    if ((picture_colour(column * 8 + pixel, y) >> p) & 1) byte |= 0x80 >> pixel;
+                }
+                card.planes.store(p, static_cast<std::uint16_t>(y * 80 + column), byte);
             }
         }
     }
@@ -106,6 +109,7 @@ TEST_P(WriteCharacterTest, DrawsTheCellAndNothingElse) {
         }
     }
     EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(testing::chunky_matches_planes(card.planes));
     EXPECT_EQ(screen.bios.get_cursor(), (CursorPosition{c.row, c.column}));
     EXPECT_EQ(card.sequencer, before->sequencer);
     EXPECT_EQ(card.graphics, before->graphics);
@@ -276,7 +280,7 @@ TEST_P(SetModeTest, TellsTheObserverAndKeepsTheModeByte) {
     BiosVideo bios(*card);
     EXPECT_EQ(bios.current_mode(), 0x03);
     (void)bios.set_mode(c.from);
-    card->planes[0][0] = 0xAB;
+    card->planes.store(0, 0, 0xAB);
     card->attribute.palette[6] = 0x3F;
     bios.set_cursor({5, 9});
     bios.select_page(1);

@@ -5,12 +5,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "chunky_view.h"
 #include "platform/ega_card.h"
+#include "platform/scan_out_kernels.h"
 #include "platform/screen_frame.h"
 
 namespace quillmar {
+
+// Test parameters show the kernel's name.
+static void PrintTo(const ScanOutKernel& kernel, std::ostream* out) { *out << kernel.name; }
+
 namespace {
 
 using Planes = std::array<std::uint8_t, 4>;
@@ -32,7 +39,7 @@ void set_graphics(EgaCard& card, std::uint8_t index, std::uint8_t value) {
 }
 
 void put(EgaCard& card, std::uint16_t offset, Planes bytes) {
-    for (int p = 0; p < 4; ++p) card.planes[p][offset] = bytes[p];
+    for (int p = 0; p < 4; ++p) card.planes.store(p, offset, bytes[p]);
 }
 
 Planes at(const EgaCard& card, std::uint16_t offset) {
@@ -88,6 +95,7 @@ TEST_P(WriteModeTest, OneWriteChangesTheEnabledPlanesAtItsOffsetOnly) {
     EXPECT_EQ(at(*card, target + 1), neighbour);
     EXPECT_EQ(at(*card, latch_offset), latched);
     EXPECT_EQ(card->latches, latched);
+    EXPECT_TRUE(testing::chunky_matches_planes(card->planes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,11 +145,7 @@ class StringWriteTest : public ::testing::TestWithParam<StringWriteCase> {};
 
 std::unique_ptr<EgaCard> card_for(const StringWriteCase& c) {
     auto card = card_in_mode_10h();
-    for (int p = 0; p < 4; ++p) {
-        for (std::size_t i = 0; i < plane_size; ++i) {
-            card->planes[p][i] = static_cast<std::uint8_t>(i * 13 + p * 71 + (i >> 8));
-        }
-    }
+    testing::fill_planes(card->planes, [](int p, std::size_t i) { return i * 13 + p * 71 + (i >> 8); });
     card->latches = {0x11, 0x22, 0x33, 0x44};
     set_sequencer(*card, 2, c.map_mask);
     set_graphics(*card, 0, 0x0A);
@@ -173,6 +177,8 @@ TEST_P(StringWriteTest, EndsAsTheSingleAccessesInTurn) {
         EXPECT_TRUE(mismatch.first == at_once->planes[p].end())
             << "plane " << p << " differs first at offset " << (mismatch.first - at_once->planes[p].begin());
     }
+    EXPECT_TRUE(testing::chunky_matches_planes(at_once->planes));
+    EXPECT_TRUE(testing::chunky_matches_planes(in_turn->planes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
         StringWriteCase{"write_mode_1",                 1, 0x0F, 0x00, 0x00, 0x00, 0x0100, 40},
         StringWriteCase{"write_mode_2",                 2, 0x0F, 0x66, 0x00, 0x00, 0x0100, 40},
         StringWriteCase{"past_the_end_of_64_kib",       0, 0x04, 0xFF, 0x00, 0x00, 0xFFF0, 32},
+        StringWriteCase{"across_the_end_of_the_screen", 0, 0x0F, 0xFF, 0x00, 0x00, 0x6D50, 64},
+        StringWriteCase{"ending_at_the_end_of_the_screen",
+                                                        0, 0x02, 0xC3, 0x00, 0x00, 0x6D40, 32},
         StringWriteCase{"one_byte",                     0, 0x04, 0x3C, 0x00, 0x00, 0x0100, 1},
         StringWriteCase{"no_bytes",                     0, 0x04, 0xFF, 0x00, 0x00, 0x0100, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -357,7 +366,7 @@ TEST(EgaCardPorts, UnknownPortsAndRegistersChangeNothingAndReadFFh) {
 
 TEST(EgaCardModeSet, LeavesTheMode10hDefaults) {
     auto card = std::make_unique<EgaCard>();
-    for (auto& plane : card->planes) plane.fill(0x5A);
+    testing::fill_planes(card->planes, [](int, std::size_t) { return 0x5A; });
     card->latches = {1, 2, 3, 4};
     set_sequencer(*card, 2, 0x03);
     for (std::uint8_t index = 0; index <= 8; ++index) set_graphics(*card, index, 0x77);
@@ -372,6 +381,7 @@ TEST(EgaCardModeSet, LeavesTheMode10hDefaults) {
     for (int p = 0; p < 4; ++p) {
         EXPECT_EQ(std::count(card->planes[p].begin(), card->planes[p].end(), 0), 0x10000) << "plane " << p;
     }
+    EXPECT_TRUE(testing::chunky_matches_planes(card->planes));
     EXPECT_EQ(card->latches, (Planes{0, 0, 0, 0}));
     EXPECT_EQ(card->sequencer.map_mask, 0x0F);
     const GraphicsController& g = card->graphics;
@@ -445,29 +455,20 @@ TEST(ScanOut, ShowsEachPixelThroughItsPaletteRegister) {
     EXPECT_EQ(frame->at(324, 100), (Rgb{0x00, 0x00, 0x00}));
 }
 
-struct ScanOutPath {
-    const char* name;
-    void (*scan)(const EgaCard&, ScreenFrame&);
-};
-
-std::ostream& operator<<(std::ostream& out, const ScanOutPath& c) { return out << c.name; }
-
-class ScanOutPathTest : public ::testing::TestWithParam<ScanOutPath> {};
-
-TEST_P(ScanOutPathTest, AgreesWithPixelColourOnEveryPixel) {
+TEST(ScanOut, AgreesWithPixelColourOnEveryPixel) {
     auto card = card_in_mode_10h();
     auto frame = std::make_unique<ScreenFrame>();
     std::uint32_t noise = 12345;
     for (int p = 0; p < 4; ++p) {
         for (int offset = 0; offset < 80 * 350; ++offset) {
             noise = noise * 1103515245u + 12345u;
-            card->planes[p][offset] = static_cast<std::uint8_t>(noise >> 16);
+            card->planes.store(p, static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(noise >> 16));
         }
     }
     for (std::uint8_t c = 0; c < 16; ++c) card->attribute.palette[c] = static_cast<std::uint8_t>(c * 4 + 3);
     card->attribute.color_plane_enable = 0x0B;
 
-    GetParam().scan(*card, *frame);
+    scan_out(*card, *frame);
 
     int wrong = 0;
     for (int y = 0; y < 350; ++y) {
@@ -479,15 +480,68 @@ TEST_P(ScanOutPathTest, AgreesWithPixelColourOnEveryPixel) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ScanOutPathTest,
-                         ::testing::Values(ScanOutPath{"fastest_here", scan_out},
-                                           ScanOutPath{"portable", scan_out_portable}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Each kernel against the rule, on pictures that put every colour beside
+// every other and on noise, each through palettes of every kind.
+struct ChunkyCase {
+    const char* name;
+    int (*colour)(std::size_t pixel);
+    std::uint32_t palette_seed;
+};
+
+std::ostream& operator<<(std::ostream& out, const ChunkyCase& c) { return out << c.name; }
+
+class ScanOutKernelTest : public ::testing::TestWithParam<std::tuple<ScanOutKernel, ChunkyCase>> {};
+
+TEST_P(ScanOutKernelTest, GivesEveryPixelTheRgbOfItsColour) {
+    const auto& [kernel, c] = GetParam();
+    if (!kernel.available()) GTEST_SKIP() << "this processor lacks " << kernel.name;
+    auto pixels = std::make_unique<ChunkyScreen>();
+    for (std::size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = static_cast<std::uint8_t>(c.colour(i));
+    ScreenColours colours;
+    std::uint32_t noise = c.palette_seed;
+    for (Rgb& colour : colours) {
+        noise = noise * 1103515245u + 12345u;
+        colour = palette_rgb(static_cast<std::uint8_t>((noise >> 16) & 0x3F));
+    }
+    auto frame = std::make_unique<ScreenFrame>();
+    frame->pixels.fill(Rgb{0x12, 0x34, 0x56});
+
+    kernel.convert(*pixels, colours, *frame);
+
+    int wrong = 0;
+    for (std::size_t i = 0; i < pixels->size(); ++i) {
+        if (frame->pixels[i] != colours[(*pixels)[i]] && ++wrong <= 5) {
+            ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640 << " (colour " << int((*pixels)[i]) << ")";
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+int every_pair(std::size_t pixel) { return static_cast<int>((pixel ^ pixel >> 4 ^ pixel >> 8) & 0x0F); }
+int noise(std::size_t pixel) {
+    std::uint32_t h = static_cast<std::uint32_t>(pixel) * 0x9E3779B1u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    return static_cast<int>(h >> 28);
+}
+int one_colour(std::size_t) { return 9; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, ScanOutKernelTest,
+    ::testing::Combine(::testing::ValuesIn(scan_out_kernels().begin(), scan_out_kernels().end()),
+                       ::testing::Values(ChunkyCase{"every_pair", every_pair, 1},
+                                         ChunkyCase{"every_pair_another_palette", every_pair, 77},
+                                         ChunkyCase{"noise", noise, 5},
+                                         ChunkyCase{"noise_another_palette", noise, 123456},
+                                         ChunkyCase{"one_colour", one_colour, 9})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST(ScanOut, BlankScreenIsBlackEverywhere) {
     auto card = card_in_mode_10h();
     auto frame = std::make_unique<ScreenFrame>();
-    for (auto& plane : card->planes) plane.fill(0xFF);  // colour 15, white
+    testing::fill_planes(card->planes, [](int, std::size_t) { return 0xFF; });  // colour 15, white
     frame->pixels.fill(Rgb{0x12, 0x34, 0x56});
     (void)card->in(0x3DA);
     card->out(0x3C0, 0x03);

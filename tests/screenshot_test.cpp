@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the palette a mode set loads: white on black.
 std::unique_ptr<EgaCard> card_with_white_dot() {
     auto card = std::make_unique<EgaCard>();
-    for (auto& plane : card->planes) plane[0] = 0x80;
+    for (int p = 0; p < 4; ++p) card->planes.store(p, 0, 0x80);
     card->attribute.palette = default_ega_palette;
     card->attribute.address = 0x20;
     return card;

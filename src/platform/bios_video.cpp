@@ -10,7 +10,6 @@
 namespace quillmar {
 
 namespace {
-constexpr int bytes_per_row = 80;
 constexpr std::uint8_t attribute_xor = 0x80;
 }  // namespace
 
@@ -65,40 +64,11 @@ void BiosVideo::draw_glyph(CursorPosition cell, std::uint8_t character, std::uin
     if (cell.row >= text_rows || cell.column >= text_columns) return;
     const Glyph8x14& glyph = font_8x14[character];
     const std::uint8_t colour = attribute & 0x0F;
-    const bool combine = (attribute & attribute_xor) != 0;
-    const std::size_t offset = static_cast<std::size_t>(cell.row) * cell_height * bytes_per_row + cell.column;
-    // Each line of the glyph into the four planes, with what each plane
-    // takes of it settled first: the grid is drawn again before every key,
-    // 96 cells of it. Locals, not arrays, as every byte stored could
-    // otherwise be taken to change them.
-    std::uint8_t* const plane0 = card_.planes[0].data() + offset;
-    std::uint8_t* const plane1 = card_.planes[1].data() + offset;
-    std::uint8_t* const plane2 = card_.planes[2].data() + offset;
-    std::uint8_t* const plane3 = card_.planes[3].data() + offset;
-    const std::uint8_t in_plane0 = (colour & 1) != 0 ? 0xFF : 0x00;
-    const std::uint8_t in_plane1 = (colour & 2) != 0 ? 0xFF : 0x00;
-    const std::uint8_t in_plane2 = (colour & 4) != 0 ? 0xFF : 0x00;
-    const std::uint8_t in_plane3 = (colour & 8) != 0 ? 0xFF : 0x00;
-    if (combine) {
-#pragma GCC unroll 14
-        for (std::size_t y = 0; y < glyph.size(); ++y) {
-            const std::uint8_t line = glyph[y];
-            const std::size_t down = y * bytes_per_row;
-            plane0[down] = static_cast<std::uint8_t>(plane0[down] ^ (line & in_plane0));
-            plane1[down] = static_cast<std::uint8_t>(plane1[down] ^ (line & in_plane1));
-            plane2[down] = static_cast<std::uint8_t>(plane2[down] ^ (line & in_plane2));
-            plane3[down] = static_cast<std::uint8_t>(plane3[down] ^ (line & in_plane3));
-        }
-        return;
-    }
-#pragma GCC unroll 14
-    for (std::size_t y = 0; y < glyph.size(); ++y) {
-        const std::uint8_t line = glyph[y];
-        const std::size_t down = y * bytes_per_row;
-        plane0[down] = static_cast<std::uint8_t>(line & in_plane0);
-        plane1[down] = static_cast<std::uint8_t>(line & in_plane1);
-        plane2[down] = static_cast<std::uint8_t>(line & in_plane2);
-        plane3[down] = static_cast<std::uint8_t>(line & in_plane3);
+    const auto offset = static_cast<std::uint16_t>(cell.row * cell_height * screen_row_bytes + cell.column);
+    if ((attribute & attribute_xor) != 0) {
+        card_.planes.xor_pixels(offset, glyph, colour);
+    } else {
+        card_.planes.put_pixels(offset, glyph, colour);
     }
 }
 

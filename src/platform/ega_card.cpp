@@ -4,14 +4,10 @@
 #include "platform/ega_card.h"
 
 #include <cassert>
-#include <cstring>
 
 namespace quillmar {
 
 namespace {
-
-constexpr int bytes_per_row = 80;
-constexpr int screen_rows = 350;
 
 constexpr std::uint8_t sequencer_map_mask = 2;
 
@@ -162,7 +158,7 @@ void EgaCard::write_memory(std::uint16_t offset, std::uint8_t data) {
         if (((sequencer.map_mask >> p) & 1) == 0) continue;
         const std::uint8_t latch = latches[p];
         if (write_mode == 1) {
-            planes[p][offset] = latch;
+            planes.store(p, offset, latch);
             continue;
         }
 
@@ -180,8 +176,8 @@ void EgaCard::write_memory(std::uint16_t offset, std::uint8_t data) {
         case 3: value ^= latch; break;
         default: break;
         }
-        planes[p][offset] = static_cast<std::uint8_t>((value & graphics.bit_mask) |
-                                                      (latch & ~graphics.bit_mask));
+        planes.store(p, offset, static_cast<std::uint8_t>((value & graphics.bit_mask) |
+                                                          (latch & ~graphics.bit_mask)));
     }
 }
 
@@ -204,22 +200,13 @@ void EgaCard::read_then_write_memory(std::uint16_t offset, const std::uint8_t* d
     if (count == 0) return;
     const std::size_t last = offset + count - 1;
     for (int p = 0; p < plane_count; ++p) latches[p] = planes[p][last];
-    const std::uint8_t mask = graphics.bit_mask;
     for (int p = 0; p < plane_count; ++p) {
-        if (((sequencer.map_mask >> p) & 1) == 0) continue;
-        std::uint8_t* at = planes[p].data() + offset;
-        if (mask == 0xFF && count > 1) {   // a single byte is stored, not copied
-            std::memcpy(at, data, count);
-            continue;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            at[i] = static_cast<std::uint8_t>((data[i] & mask) | (at[i] & ~mask));
-        }
+        if (((sequencer.map_mask >> p) & 1) != 0) planes.store_run(p, offset, data, count, graphics.bit_mask);
     }
 }
 
 void EgaCard::set_mode_10h() {
-    for (auto& plane : planes) plane.fill(0);
+    planes.clear();
     latches.fill(0);
     sequencer = {};
     graphics = {};
@@ -228,8 +215,8 @@ void EgaCard::set_mode_10h() {
 }
 
 std::uint8_t EgaCard::pixel_colour(int x, int y) const {
-    assert(x >= 0 && x < bytes_per_row * 8 && y >= 0 && y < screen_rows);
-    const std::size_t offset = static_cast<std::size_t>(y) * bytes_per_row + static_cast<std::size_t>(x / 8);
+    assert(x >= 0 && x < screen_width && y >= 0 && y < screen_height);
+    const std::size_t offset = static_cast<std::size_t>(y) * screen_row_bytes + static_cast<std::size_t>(x / 8);
     const int bit = 7 - x % 8;
     std::uint8_t colour = 0;
     for (int p = 0; p < plane_count; ++p) {

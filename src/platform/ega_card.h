@@ -11,10 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace quillmar {
+#include "platform/display_memory.h"
 
-inline constexpr std::size_t plane_size = 0x10000;
-inline constexpr int plane_count = 4;
+namespace quillmar {
 
 // I/O ports the card answers.
 inline constexpr std::uint16_t attribute_port = 0x3C0;        // index and data, by flip-flop
@@ -68,7 +67,9 @@ inline constexpr std::array<std::uint8_t, 16> default_ega_palette = {
     0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 struct EgaCard {
-    std::array<std::array<std::uint8_t, plane_size>, plane_count> planes{};
+    // Written only through its stores, which keep the chunky screen beside
+    // the planes.
+    DisplayMemory planes;
     std::array<std::uint8_t, plane_count> latches{};
     Sequencer sequencer;
     GraphicsController graphics;

@@ -10,10 +10,9 @@
 
 namespace quillmar {
 
-inline constexpr int screen_width = 640;
-inline constexpr int screen_height = 350;
-
-struct ScreenFrame {
+// Aligned to a cache line, so that the scan-out's 32-byte stores never
+// straddle two.
+struct alignas(64) ScreenFrame {
     std::array<Rgb, screen_width * screen_height> pixels{};
     const Rgb& at(int x, int y) const { return pixels[y * screen_width + x]; }
 };
@@ -21,8 +20,5 @@ struct ScreenFrame {
 // Scan-out: every pixel's colour number through the palette registers; a
 // blank screen (Palette Address Source clear) is black.
 void scan_out(const EgaCard& card, ScreenFrame& frame);
-// The same without processor-specific instructions, which scan_out falls back
-// on where they are missing.
-void scan_out_portable(const EgaCard& card, ScreenFrame& frame);
 
 }  // namespace quillmar

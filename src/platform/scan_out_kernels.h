@@ -1,0 +1,30 @@
+// The ways the scan-out turns the chunky screen into RGB, one a processor
+// feature, for scan_out to choose from and for the tests to run each.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "platform/display_memory.h"
+#include "platform/rgb.h"
+#include "platform/screen_frame.h"
+
+namespace quillmar {
+
+// The RGB of each colour number.
+using ScreenColours = std::array<Rgb, 16>;
+
+// Every pixel of `pixels` (colour numbers 0-15) through `colours` into `frame`.
+using ChunkyToRgb = void (*)(const ChunkyScreen& pixels, const ScreenColours& colours, ScreenFrame& frame);
+
+struct ScanOutKernel {
+    const char* name;        // the instruction set it needs, or "plain"
+    bool (*available)();     // whether this processor has it
+    ChunkyToRgb convert;
+};
+
+// Every kernel built in, the plain one first; scan_out uses the last one the
+// processor has, chosen once.
+std::span<const ScanOutKernel> scan_out_kernels();
+
+}  // namespace quillmar
