@@ -13,14 +13,14 @@
 #include <cstdint>
 
 #include "picture/picture_format.h"
+#include "platform/display_memory.h"
 
 namespace quillmar {
 
 class PictureHeader;
 
-inline constexpr std::int32_t screen_last_row = 349;
-inline constexpr std::int32_t screen_last_column = 79;   // byte columns of 8 pixels
-inline constexpr std::int32_t bytes_per_row = 80;
+inline constexpr std::int32_t screen_last_row = screen_height - 1;
+inline constexpr std::int32_t screen_last_column = screen_row_bytes - 1;   // byte columns of 8 pixels
 
 struct DrawLayout {
     PixelLayout pixels = PixelLayout::planes;

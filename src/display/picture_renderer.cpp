@@ -80,7 +80,7 @@ void write_plane_line(Drawing& drawing, std::int32_t row, std::uint8_t plane, co
         to = std::min(to, written_end);
         if (from >= to) return;
         video.write_plane_bytes(plane,
-                                static_cast<std::uint16_t>(row * bytes_per_row + layout.first_column + from),
+                                static_cast<std::uint16_t>(row * screen_row_bytes + layout.first_column + from),
                                 bytes + from, static_cast<std::size_t>(to - from));
     };
     if (shown.plotted == 1) {

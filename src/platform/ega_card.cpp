@@ -9,27 +9,6 @@ namespace quillmar {
 
 namespace {
 
-constexpr std::uint8_t sequencer_map_mask = 2;
-
-enum GraphicsIndex : std::uint8_t {
-    graphics_set_reset = 0,
-    graphics_enable_set_reset = 1,
-    graphics_color_compare = 2,
-    graphics_data_rotate = 3,
-    graphics_read_map_select = 4,
-    graphics_mode = 5,
-    graphics_miscellaneous = 6,
-    graphics_color_dont_care = 7,
-    graphics_bit_mask = 8,
-};
-
-enum AttributeIndex : std::uint8_t {
-    attribute_mode_control = 0x10,
-    attribute_overscan = 0x11,
-    attribute_color_plane_enable = 0x12,
-    attribute_horizontal_pan = 0x13,
-};
-
 // Input Status 1 bit 0 (display disabled) and bit 3 (vertical retrace).
 constexpr std::uint8_t status_retrace = 0x09;
 

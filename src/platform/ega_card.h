@@ -23,6 +23,31 @@ inline constexpr std::uint16_t graphics_index_port = 0x3CE;
 inline constexpr std::uint16_t graphics_data_port = 0x3CF;
 inline constexpr std::uint16_t input_status_1_port = 0x3DA;   // reading it resets the flip-flop
 
+// Register indices, as written to the index ports.
+inline constexpr std::uint8_t sequencer_map_mask = 2;
+
+enum GraphicsIndex : std::uint8_t {
+    graphics_set_reset = 0,
+    graphics_enable_set_reset = 1,
+    graphics_color_compare = 2,
+    graphics_data_rotate = 3,
+    graphics_read_map_select = 4,
+    graphics_mode = 5,
+    graphics_miscellaneous = 6,
+    graphics_color_dont_care = 7,
+    graphics_bit_mask = 8,
+};
+
+enum AttributeIndex : std::uint8_t {
+    attribute_mode_control = 0x10,
+    attribute_overscan = 0x11,
+    attribute_color_plane_enable = 0x12,
+    attribute_horizontal_pan = 0x13,
+};
+
+// Bit 5 of the Attribute Controller's address: Palette Address Source.
+inline constexpr std::uint8_t palette_address_source = 0x20;
+
 // Sequencer (3C4h/3C5h).
 struct Sequencer {
     std::uint8_t index = 0;
@@ -52,7 +77,7 @@ struct AttributeController {
     bool flip_flop_data = false;
     // Bits 0-4 select the register; bit 5 is Palette Address Source: while it
     // is clear the CPU owns the palette and the screen shows no picture.
-    std::uint8_t address = 0x20;
+    std::uint8_t address = palette_address_source;
     std::array<std::uint8_t, 16> palette{};  // indices 0-15, 6-bit rgbRGB values
     std::uint8_t mode_control = 0x01;        // index 10h: graphics
     std::uint8_t overscan = 0;               // index 11h
@@ -95,7 +120,7 @@ struct EgaCard {
     void set_mode_10h();
 
     // The screen shows the picture only while Palette Address Source is set.
-    bool display_enabled() const { return (attribute.address & 0x20) != 0; }
+    bool display_enabled() const { return (attribute.address & palette_address_source) != 0; }
 
     // Colour number 0-15 of the pixel at (x, y) of the 640x350 screen.
     std::uint8_t pixel_colour(int x, int y) const;

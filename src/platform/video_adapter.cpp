@@ -3,11 +3,6 @@
 namespace quillmar {
 
 namespace {
-constexpr std::uint8_t sequencer_map_mask = 2;
-constexpr std::uint8_t graphics_mode = 5;
-constexpr std::uint8_t graphics_bit_mask = 8;
-constexpr std::uint8_t palette_address_source = 0x20;
-
 // An index and its register's value in one 16-bit OUT: the index in the low byte.
 constexpr std::uint16_t indexed(std::uint8_t index, std::uint8_t value) {
     return static_cast<std::uint16_t>(index | value << 8);
