@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chunky_view.h"
+#include "glyphs.h"
 #include "platform/bios_video.h"
 #include "platform/ega_card.h"
 #include "platform/font_8x14.h"
@@ -31,9 +32,7 @@ void draw_picture(EgaCard& card) {
     }
 }
 
-bool glyph_pixel(std::uint8_t character, int line, int pixel) {
-    return (font_8x14[character][line] >> (7 - pixel)) & 1;
-}
+using testing::glyph_pixel;
 
 struct Screen {
     std::unique_ptr<EgaCard> card = std::make_unique<EgaCard>();
@@ -98,7 +97,7 @@ TEST_P(WriteCharacterTest, DrawsTheCellAndNothingElse) {
             const int line = y - c.row * 14;
             const int pixel = x - c.column * 8;
             if (line >= 0 && line < 14 && pixel >= 0 && pixel < 8) {
-                const bool ink = glyph_pixel(c.character, line, pixel);
+                const bool ink = glyph_pixel(c.character, pixel, line);
                 if (combine) expected = ink ? under ^ colour : under;
                 else expected = ink ? colour : 0;
             }
@@ -145,7 +144,7 @@ TEST(WriteCharacter, ExclusiveOrOverAGreyDigitMakesItDarkGrey) {
     screen.bios.write_character('0', 0xFF);
     for (int line = 0; line < 14; ++line) {
         for (int pixel = 0; pixel < 8; ++pixel) {
-            const int expected = glyph_pixel('0', line, pixel) ? 8 : 0;
+            const int expected = glyph_pixel('0', pixel, line) ? 8 : 0;
             EXPECT_EQ(screen.card->pixel_colour(63 * 8 + pixel, 4 * 14 + line), expected)
                 << "line " << line << " pixel " << pixel;
         }
@@ -212,7 +211,7 @@ TEST_P(WriteStringTest, DrawsItsCellsAndLeavesTheCursor) {
                     const int x = column * 8 + pixel, y = row * 14 + line;
                     const int expected =
                         drawn == nullptr ? before->pixel_colour(x, y)
-                        : glyph_pixel(static_cast<std::uint8_t>(drawn->character), line, pixel) ? colour
+                        : glyph_pixel(static_cast<std::uint8_t>(drawn->character), pixel, line) ? colour
                                                                                                   : 0;
                     same = same && screen.card->pixel_colour(x, y) == expected;
                 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "picture/palette.h"
-#include "platform/font_8x14.h"
 #include "platform/memory_files.h"
+#include "glyphs.h"
 #include "pcx_builder.h"
 #include "program_harness.h"
 #include "recording_front_end.h"
@@ -43,9 +43,7 @@ bool in_grid_area(int x, int y) {
     return x >= 61 * cell_width && x < 79 * cell_width && y >= 1 * cell_height && y < 9 * cell_height;
 }
 
-bool glyph_pixel(std::uint8_t character, int x, int y) {
-    return (font_8x14[character][static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
-}
+using testing::glyph_pixel;
 
 // The colour numbers of text cell (row, column): glyph pixels as `ink`,
 // the others as `paper`.

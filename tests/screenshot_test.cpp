@@ -18,34 +18,14 @@
 #include "platform/screen_frame.h"
 #include "platform/screenshot.h"
 
+#include "temporary_directory.h"
+
 namespace quillmar {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string name = (fs::temp_directory_path() / "quillmar-screenshot-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = name;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-    std::set<std::string> names() const {
-        std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(path_)) found.insert(entry.path().filename().string());
-        return found;
-    }
-
-private:
-    fs::path path_;
-};
+using testing::TemporaryDirectory;
 
 std::vector<std::uint8_t> file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -125,7 +105,7 @@ class WritePngFault : public ::testing::TestWithParam<WriteFaultCase> {};
 TEST_P(WritePngFault, NamesTheSystemError) {
     const WriteFaultCase& c = GetParam();
     TemporaryDirectory directory;
-    fs::create_directory(directory.path() / "a_directory");
+    fs::create_directory(fs::path(directory.path()) / "a_directory");
     const std::string path = c.path[0] == '/' ? std::string(c.path) : directory / c.path;
     const ScreenFrame frame;
 
@@ -225,14 +205,14 @@ TEST(Screenshots, KeepTheFirstFailureAndGoOnTrying) {
 
     screenshots.waiting_for_key(*card);
     screenshots.waiting_for_key(*card);
-    fs::create_directory(directory.path() / "later");
+    fs::create_directory(fs::path(directory.path()) / "later");
     screenshots.waiting_for_key(*card);
 
     EXPECT_EQ(screenshots.fault().os_error, ENOENT);
     EXPECT_EQ(screenshots.failed_path(), directory / "later/shot-0.png");
     EXPECT_EQ(directory.names(), std::set<std::string>{"later"});
-    EXPECT_TRUE(fs::exists(directory.path() / "later/shot-2.png"));
-    EXPECT_FALSE(fs::exists(directory.path() / "later/shot-1.png"));
+    EXPECT_TRUE(fs::exists(fs::path(directory.path()) / "later/shot-2.png"));
+    EXPECT_FALSE(fs::exists(fs::path(directory.path()) / "later/shot-1.png"));
 }
 
 }  // namespace
