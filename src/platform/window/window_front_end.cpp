@@ -59,6 +59,7 @@ std::string no_display_reason() {
 Fault WindowFrontEnd::entered_graphics_mode(const EgaCard&) {
     closed_ = false;
     typed_.clear();
+    drop_text_ = false;
     if (window_ != nullptr) return {};
 
     // A program that sits waiting for keys has no business keeping the screen
@@ -123,10 +124,15 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
         case SDL_RENDER_TARGETS_RESET:
             present();
             break;
-        case SDL_KEYDOWN:
-            if (const auto key = key_for_key_press(event.key.keysym)) return *key;
+        case SDL_KEYDOWN: {
+            const KeyPress press = classify_key_press(event.key.keysym);
+            drop_text_ = press.kind != KeyPressKind::text;
+            if (press.kind == KeyPressKind::bios_key) return press.key;
+            if (press.kind == KeyPressKind::toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
             break;
+        }
         case SDL_TEXTINPUT:
+            if (drop_text_) break;
             append_keys_for_text(event.text.text, typed_);
             if (!typed_.empty()) {
                 const KeyCode key = typed_.front();
@@ -171,6 +177,14 @@ void WindowFrontEnd::present() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &screen);
     SDL_RenderPresent(renderer_);
+}
+
+// The desktop's own resolution, the picture letterboxed in it as in the
+// window; SDL gives the window its old size back when it leaves.
+void WindowFrontEnd::toggle_fullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    present();
 }
 
 void WindowFrontEnd::close_window() {

@@ -1,7 +1,7 @@
 // The SDL window: the emulated 640x350 screen shown as an EGA monitor showed
-// it, stretched to 4:3 and letterboxed in a window of any size, and the keys
-// typed into the window handed over as BIOS key codes. The window exists from
-// the mode 10h set until the mode is left.
+// it, stretched to 4:3 and letterboxed in a window of any size or on the
+// whole desktop, and the keys typed into the window handed over as BIOS key
+// codes. The window exists from the mode 10h set until the mode is left.
 #pragma once
 
 #include <SDL.h>
@@ -30,6 +30,7 @@ private:
     Fault fail();
     bool make_texture();
     void present();
+    void toggle_fullscreen();
     void close_window();
 
     std::string title_;
@@ -43,6 +44,9 @@ private:
     bool closed_ = false;
     // A text input can bring several characters at once; they are keys in turn.
     std::deque<KeyCode> typed_;
+    // The last key press was decided by itself; text input it brings is not
+    // a key of its own.
+    bool drop_text_ = false;
     ScreenFrame frame_;
 };
 
