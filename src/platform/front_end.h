@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/bios_video.h"
+#include "platform/fault.h"
 #include "platform/key_code.h"
 
 namespace quillmar {
@@ -12,6 +13,9 @@ class FrontEnd : public ModeObserver {
 public:
     // Show the card's screen and wait for the next key typed into it.
     virtual KeyCode wait_key(const EgaCard&) { return keys::esc; }
+    // Why the screen could not be shown at a wait for a key, if it could
+    // not; that wait and every later one gave Esc.
+    virtual Fault screen_fault() const { return {}; }
 };
 
 }  // namespace quillmar

@@ -4,7 +4,8 @@
 # without using the processor; keys typed into it act as a key script's; Esc,
 # closing the window, SIGINT and SIGTERM all end the program with exit code 0
 # and the file untouched. Without a display the program says how to run
-# headless and exits 1.
+# headless and exits 1, unless the file cannot be opened, which it says
+# instead.
 #
 # Usage: window_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 set -euo pipefail
@@ -269,14 +270,21 @@ for signal in INT TERM; do
     check_ended_cleanly "SIG$signal"
 done
 
-# Without a display there is one line telling how to do without one.
+# Without a display there is one line telling how to do without one, once
+# the picture is ready to be shown; a file that cannot be opened is reported
+# instead.
 cp "$work/original.pcx" "$work/pic.pcx"
 status=0
 (cd "$work" && env -u DISPLAY -u XDG_RUNTIME_DIR "$quillmar" pic.pcx </dev/null >"$work/output" 2>&1) || status=$?
 [[ $status -eq 1 ]] || fail "no display: exit code $status, not 1"
-[[ $(wc -l <"$work/output") -eq 1 ]] || fail "no display: not one line: $(cat "$work/output")"
-grep -q 'QUILLMAR_DISPLAY=headless' "$work/output" || fail "no display: QUILLMAR_DISPLAY=headless not named: $(cat "$work/output")"
+[[ "$(cat "$work/output")" == "quillmar: cannot open a window: DISPLAY is not set (set QUILLMAR_DISPLAY=headless to run without one)" ]] ||
+    fail "no display: not the one line naming QUILLMAR_DISPLAY=headless: $(cat "$work/output")"
 cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "no display: the file was changed"
+status=0
+(cd "$work" && env -u DISPLAY -u XDG_RUNTIME_DIR "$quillmar" missing.pcx </dev/null >"$work/output" 2>&1) || status=$?
+[[ $status -eq 1 ]] || fail "no display, missing file: exit code $status, not 1"
+[[ "$(cat "$work/output")" == "quillmar: cannot open missing.pcx: No such file or directory" ]] ||
+    fail "no display, missing file: not the one line about the file: $(cat "$work/output")"
 
 if (( failures > 0 )); then
     echo "window test: $failures failed" >&2

@@ -60,31 +60,13 @@ Fault WindowFrontEnd::entered_graphics_mode(const EgaCard&) {
     closed_ = false;
     typed_.clear();
     drop_text_ = false;
-    if (window_ != nullptr) return {};
-
-    // A program that sits waiting for keys has no business keeping the screen
-    // saver away.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    const std::string drivers = display_drivers();
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = no_display_reason();
-        return Fault::because(error_.c_str());
-    }
-    video_started_ = true;
-
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               shown_width, shown_height, SDL_WINDOW_RESIZABLE);
-    if (window_ == nullptr) return fail();
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr || !make_texture()) return fail();
     return {};
 }
 
 void WindowFrontEnd::leaving_graphics_mode(const EgaCard&) { close_window(); }
 
 KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
-    if (closed_ || window_ == nullptr) return keys::esc;
+    if (closed_) return keys::esc;
     if (!typed_.empty()) {
         const KeyCode key = typed_.front();
         typed_.pop_front();
@@ -92,6 +74,13 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
     }
 
     scan_out(card, frame_);
+    if (window_ == nullptr) {
+        screen_fault_ = open_window();
+        if (screen_fault_) {
+            closed_ = true;
+            return keys::esc;
+        }
+    }
     present();
     SDL_Event event;
     while (SDL_WaitEvent(&event) != 0) {
@@ -100,18 +89,15 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
             closed_ = true;
             return keys::esc;
         case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closed_ = true;
                 return keys::esc;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_RESIZED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                present();
-                break;
-            default:
-                break;
             }
+            // Any change to the window is shown with a new frame: besides
+            // exposure and size, a Wayland compositor takes a change of the
+            // decorations (to show focus, say) only with the window's next
+            // frame, and shows nothing of a window whose decorations wait.
+            present();
             break;
         case SDL_RENDER_DEVICE_RESET:
             // The device lost every texture.
@@ -147,6 +133,26 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
     // The wait fails only when SDL's events are gone; nobody can type now.
     closed_ = true;
     return keys::esc;
+}
+
+Fault WindowFrontEnd::open_window() {
+    // A program that sits waiting for keys has no business keeping the screen
+    // saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const std::string drivers = display_drivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = no_display_reason();
+        return Fault::because(error_.c_str());
+    }
+    video_started_ = true;
+
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               shown_width, shown_height, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) return fail();
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr || !make_texture()) return fail();
+    return {};
 }
 
 Fault WindowFrontEnd::fail() {

@@ -1,7 +1,8 @@
 // The SDL window: the emulated 640x350 screen shown as an EGA monitor showed
 // it, stretched to 4:3 and letterboxed in a window of any size or on the
 // whole desktop, and the keys typed into the window handed over as BIOS key
-// codes. The window exists from the mode 10h set until the mode is left.
+// codes. The window opens with the first frame, at the first wait for a key
+// in mode 10h, and closes as the mode is left.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/fault.h"
 #include "platform/front_end.h"
 #include "platform/screen_frame.h"
 
@@ -25,8 +27,10 @@ public:
     Fault entered_graphics_mode(const EgaCard& card) override;
     void leaving_graphics_mode(const EgaCard& card) override;
     KeyCode wait_key(const EgaCard& card) override;
+    Fault screen_fault() const override { return screen_fault_; }
 
 private:
+    Fault open_window();
     Fault fail();
     bool make_texture();
     void present();
@@ -35,12 +39,14 @@ private:
 
     std::string title_;
     std::string error_;   // the text of the last fault handed out
+    Fault screen_fault_;  // the window could not be opened
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    // The person closed the window or the terminal sent a signal: from then
-    // on every key is Esc, so that the program ends by its own path.
+    // The person closed the window, the terminal sent a signal, or no window
+    // could be opened: from then on every key is Esc, so that the program
+    // ends by its own path.
     bool closed_ = false;
     // A text input can bring several characters at once; they are keys in turn.
     std::deque<KeyCode> typed_;
