@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The SDL window end to end, on a virtual X server of the test's own: the
-# window shows the screen at 4:3 with black bars in any window size and idles
-# without using the processor; keys typed into it act as a key script's; Esc,
-# closing the window, SIGINT and SIGTERM all end the program with exit code 0
-# and the file untouched. Without a display the program says how to run
-# headless and exits 1, unless the file cannot be opened, which it says
-# instead.
+# window shows the screen at 4:3 with black bars in any window size (sharp,
+# without a blended pixel, with QUILLMAR_SCALING=nearest) and idles without
+# using the processor; keys typed into it act as a key script's; Esc, closing
+# the window, SIGINT and SIGTERM all end the program with exit code 0 and the
+# file untouched. Without a display the program says how to run headless and
+# exits 1, unless the file cannot be opened, which it says instead.
 #
 # Usage: window_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 set -euo pipefail
@@ -141,18 +141,19 @@ non_black_box() {
 }
 
 # The screen fills the largest 4:3 box in the middle of a WIDTH x HEIGHT
-# window, its edges rounded either way to a whole pixel, and is scaled sharp.
+# window, its edges rounded either way to a whole pixel; with "sharp" after
+# the size, without a blended pixel.
 check_letterbox() {
-    local width=$1 height=$2 box=
+    local width=$1 height=$2 sharp=${3:-} box=
     for _ in $(seq 50); do
         box=$(non_black_box "$window")
-        awk -v box="$box" -v w="$width" -v h="$height" 'BEGIN {
+        awk -v box="$box" -v w="$width" -v h="$height" -v sharp="$sharp" 'BEGIN {
             split(box, b, " ")
             if (w * 3 >= h * 4) { sw = h * 4 / 3; sh = h } else { sw = w; sh = w * 3 / 4 }
             l = (w - sw) / 2; t = (h - sh) / 2
             near = abs_value(b[3] - l) <= 1 && abs_value(b[4] - t) <= 1 &&
                    abs_value(b[5] - (l + sw)) <= 1 && abs_value(b[6] - (t + sh)) <= 1
-            exit !(b[1] == w && b[2] == h && near && b[7] == 0)
+            exit !(b[1] == w && b[2] == h && near && (sharp == "" || b[7] == 0))
         }
         function abs_value(v) { return v < 0 ? -v : v }' && return 0
         sleep 0.1
@@ -186,6 +187,17 @@ if [[ -n "$window" ]]; then
     xdotool key Escape
 fi
 check_ended_cleanly "Esc"
+
+# Nearest scaling is as sharp as the picture itself.
+start_program QUILLMAR_SCALING=nearest
+if [[ -n "$window" ]]; then
+    check_letterbox 640 480 sharp
+    xdotool windowsize --sync "$window" 800 400
+    check_letterbox 800 400 sharp
+    xdotool windowfocus --sync "$window"
+    xdotool key Escape
+fi
+check_ended_cleanly "Esc with nearest scaling"
 
 # Keys typed into the window are the BIOS keys that a key script names: the
 # editor's screens and the saved file are those of a headless run. The keypad

@@ -1,30 +1,25 @@
 #include "platform/window/window_front_end.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <strings.h>
 #include <type_traits>
 
 #include "platform/window/sdl_keys.h"
+#include "platform/window/window_geometry.h"
 #include "platform/window_loader.h"
 
 namespace quillmar {
 
 namespace {
 
-// An EGA's 350 lines filled a 4:3 monitor, so a pixel was 48/35 as tall as it
-// was wide: at scale 1 the screen is 640x480.
-constexpr int shown_width = 640;
-constexpr int shown_height = 480;
-
-// The largest 4:3 rectangle in the middle of an area, rounded to whole pixels.
-SDL_Rect letterbox(int width, int height) {
-    if (width * 3 >= height * 4) {
-        const int inner = (height * 8 + 3) / 6;
-        return {(width - inner) / 2, 0, inner, height};
-    }
-    const int inner = (width * 6 + 4) / 8;
-    return {0, (height - inner) / 2, width, inner};
-}
+// Room for the window manager's frame, in the desktop's units. SDL learns
+// the frame only once the window is on the screen, too late for its first
+// size; the tallest common title bars with their borders take under 48, side
+// borders under 8 each.
+constexpr PixelSize frame_allowance{16, 48};
 
 bool is_set(const char* variable) {
     const char* value = std::getenv(variable);
@@ -53,6 +48,10 @@ std::string no_display_reason() {
     }
     return "DISPLAY is not set";
 }
+
+SDL_Rect sdl_rect(PixelRect rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+int scaled(int length, double factor) { return static_cast<int>(std::lround(length * factor)); }
 
 }  // namespace
 
@@ -101,7 +100,7 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
             break;
         case SDL_RENDER_DEVICE_RESET:
             // The device lost every texture.
-            if (!make_texture()) {
+            if (!make_textures()) {
                 closed_ = true;
                 return keys::esc;
             }
@@ -147,12 +146,42 @@ Fault WindowFrontEnd::open_window() {
     }
     video_started_ = true;
 
+    // Hidden until it has its size, which needs the renderer's pixels.
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               shown_width, shown_height, SDL_WINDOW_RESIZABLE);
+                               shown_screen.width, shown_screen.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) return fail();
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr || !make_texture()) return fail();
+    renderer_ = SDL_CreateRenderer(window_, -1, scaling_ == WindowScaling::even ? SDL_RENDERER_TARGETTEXTURE : 0);
+    if (renderer_ == nullptr || !make_textures()) return fail();
+    place_window();
+    SDL_ShowWindow(window_);
     return {};
+}
+
+// Sizes are worked out in the display's pixels; SDL places and sizes the
+// window in the desktop's units, which a HiDPI desktop makes larger.
+void WindowFrontEnd::place_window() {
+    int units_wide = 0, units_high = 0, pixels_wide = 0, pixels_high = 0;
+    SDL_GetWindowSize(window_, &units_wide, &units_high);
+    SDL_GetRendererOutputSize(renderer_, &pixels_wide, &pixels_high);
+    const double pixels_per_unit = units_wide > 0 && pixels_wide > 0 ? double(pixels_wide) / units_wide : 1.0;
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(std::ceil(minimum_window.width / pixels_per_unit)),
+                             static_cast<int>(std::ceil(minimum_window.height / pixels_per_unit)));
+
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;   // stays 640x480
+    const PixelSize size = first_window_size(
+        {scaled(usable.w, pixels_per_unit), scaled(usable.h, pixels_per_unit)},
+        {scaled(frame_allowance.width, pixels_per_unit), scaled(frame_allowance.height, pixels_per_unit)});
+    const int width = scaled(size.width, 1 / pixels_per_unit);
+    const int height = scaled(size.height, 1 / pixels_per_unit);
+    SDL_SetWindowSize(window_, width, height);
+    // In the middle of the usable area, frame and all; where the desktop
+    // places windows itself (Wayland), it does so instead.
+    const int left = usable.x + std::max(0, (usable.w - width - frame_allowance.width) / 2);
+    const int top = usable.y + std::max(0, (usable.h - height - frame_allowance.height) / 2);
+    SDL_SetWindowPosition(window_, left, top);
 }
 
 Fault WindowFrontEnd::fail() {
@@ -162,26 +191,53 @@ Fault WindowFrontEnd::fail() {
     return Fault::because(error_.c_str());
 }
 
-bool WindowFrontEnd::make_texture() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+bool WindowFrontEnd::make_textures() {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
+    enlarged_width_ = enlarged_height_ = 0;
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                  screen_width, screen_height);
-    if (texture_ == nullptr) return false;
-    // Sharp pixels, as on the monitor, however the window is sized.
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (picture_ == nullptr) return false;
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+    return true;
+}
+
+// The enlargement is made again only when the screen's size calls for
+// other whole multiples.
+bool WindowFrontEnd::make_enlarged(int width, int height) {
+    if (enlarged_ != nullptr && enlarged_width_ == width && enlarged_height_ == height) return true;
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_width_ = enlarged_height_ = 0;
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (enlarged_ == nullptr) return false;
+    SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    enlarged_width_ = width;
+    enlarged_height_ = height;
     return true;
 }
 
 void WindowFrontEnd::present() {
     static_assert(sizeof(Rgb) == 3, "a frame row is uploaded as RGB24 bytes");
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), screen_width * sizeof(Rgb));
+    SDL_UpdateTexture(picture_, nullptr, frame_.pixels.data(), screen_width * sizeof(Rgb));
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect screen = letterbox(width, height);
+    const SDL_Rect screen = sdl_rect(letterbox({width, height}));
+    SDL_Texture* shown = picture_;
+    if (scaling_ == WindowScaling::even) {
+        const PixelSize enlarged = enlarged_picture_size({screen.w, screen.h});
+        // Without the enlargement (too large for the device) the picture is
+        // still shown, as nearest scaling shows it.
+        if (make_enlarged(enlarged.width, enlarged.height) && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+            SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            shown = enlarged_;
+        }
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &screen);
+    SDL_RenderCopy(renderer_, shown, nullptr, &screen);
     SDL_RenderPresent(renderer_);
 }
 
@@ -194,10 +250,13 @@ void WindowFrontEnd::toggle_fullscreen() {
 }
 
 void WindowFrontEnd::close_window() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
+    enlarged_ = nullptr;
+    enlarged_width_ = enlarged_height_ = 0;
+    picture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
     if (video_started_) SDL_Quit();
@@ -206,10 +265,16 @@ void WindowFrontEnd::close_window() {
 
 }  // namespace quillmar
 
+// QUILLMAR_SCALING was checked as the program started; the module is handed
+// only the title.
 extern "C" __attribute__((visibility("default"))) quillmar::FrontEnd* quillmar_create_window_front_end(
     const char* title) {
+    const char* scaling = std::getenv("QUILLMAR_SCALING");
+    const bool nearest = scaling != nullptr && strcasecmp(scaling, "nearest") == 0;
     try {
-        return new quillmar::WindowFrontEnd(title != nullptr ? title : "QUILLMAR");
+        return new quillmar::WindowFrontEnd(title != nullptr ? title : "QUILLMAR",
+                                            nearest ? quillmar::WindowScaling::nearest
+                                                    : quillmar::WindowScaling::even);
     } catch (...) {
         return nullptr;
     }

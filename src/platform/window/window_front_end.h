@@ -16,9 +16,18 @@
 
 namespace quillmar {
 
+enum class WindowScaling {
+    // Each pixel repeated a whole number of times, then smoothed to the 4:3
+    // screen: every row and column takes the same space.
+    even,
+    // Each screen pixel takes the nearest picture pixel: hard edges, but rows
+    // and columns of uneven size.
+    nearest,
+};
+
 class WindowFrontEnd final : public FrontEnd {
 public:
-    explicit WindowFrontEnd(std::string title) : title_(std::move(title)) {}
+    WindowFrontEnd(std::string title, WindowScaling scaling) : title_(std::move(title)), scaling_(scaling) {}
     ~WindowFrontEnd() override { close_window(); }
 
     WindowFrontEnd(const WindowFrontEnd&) = delete;
@@ -31,19 +40,25 @@ public:
 
 private:
     Fault open_window();
+    void place_window();
     Fault fail();
-    bool make_texture();
+    bool make_textures();
+    bool make_enlarged(int width, int height);
     void present();
     void toggle_fullscreen();
     void close_window();
 
     std::string title_;
+    WindowScaling scaling_;
     std::string error_;   // the text of the last fault handed out
     Fault screen_fault_;  // the window could not be opened
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* picture_ = nullptr;    // 640x350, as the card sends it
+    SDL_Texture* enlarged_ = nullptr;   // even scaling's whole-number enlargement
+    int enlarged_width_ = 0;
+    int enlarged_height_ = 0;
     // The person closed the window, the terminal sent a signal, or no window
     // could be opened: from then on every key is Esc, so that the program
     // ends by its own path.
