@@ -158,24 +158,24 @@ Fault WindowFrontEnd::open_window() {
     return {};
 }
 
-// Sizes are worked out in the display's pixels; SDL places and sizes the
-// window in the desktop's units, which a HiDPI desktop makes larger.
+// Sizes are worked out in the display's real pixels; SDL places and sizes
+// windows, and gives the desktop's bounds, in the desktop's units, which a
+// HiDPI desktop makes larger than a pixel.
 void WindowFrontEnd::place_window() {
     int units_wide = 0, units_high = 0, pixels_wide = 0, pixels_high = 0;
     SDL_GetWindowSize(window_, &units_wide, &units_high);
     SDL_GetRendererOutputSize(renderer_, &pixels_wide, &pixels_high);
-    const double pixels_per_unit = units_wide > 0 && pixels_wide > 0 ? double(pixels_wide) / units_wide : 1.0;
-    SDL_SetWindowMinimumSize(window_, static_cast<int>(std::ceil(minimum_window.width / pixels_per_unit)),
-                             static_cast<int>(std::ceil(minimum_window.height / pixels_per_unit)));
+    const double scale = units_wide > 0 && pixels_wide > 0 ? double(pixels_wide) / units_wide : 1.0;
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(std::ceil(minimum_window.width / scale)),
+                             static_cast<int>(std::ceil(minimum_window.height / scale)));
 
     SDL_Rect usable;
     const int display = SDL_GetWindowDisplayIndex(window_);
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;   // stays 640x480
-    const PixelSize size = first_window_size(
-        {scaled(usable.w, pixels_per_unit), scaled(usable.h, pixels_per_unit)},
-        {scaled(frame_allowance.width, pixels_per_unit), scaled(frame_allowance.height, pixels_per_unit)});
-    const int width = scaled(size.width, 1 / pixels_per_unit);
-    const int height = scaled(size.height, 1 / pixels_per_unit);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;   // it stays 640x480
+    const PixelSize size = first_window_size({scaled(usable.w, scale), scaled(usable.h, scale)},
+                                             {scaled(frame_allowance.width, scale), scaled(frame_allowance.height, scale)});
+    const int width = scaled(size.width, 1 / scale);
+    const int height = scaled(size.height, 1 / scale);
     SDL_SetWindowSize(window_, width, height);
     // In the middle of the usable area, frame and all; where the desktop
     // places windows itself (Wayland), it does so instead.
