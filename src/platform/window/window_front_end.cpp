@@ -151,7 +151,7 @@ Fault WindowFrontEnd::open_window() {
                                shown_screen.width, shown_screen.height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) return fail();
-    renderer_ = SDL_CreateRenderer(window_, -1, scaling_ == WindowScaling::even ? SDL_RENDERER_TARGETTEXTURE : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr || !make_textures()) return fail();
     place_window();
     SDL_ShowWindow(window_);
@@ -227,8 +227,9 @@ void WindowFrontEnd::present() {
     SDL_Texture* shown = picture_;
     if (scaling_ == WindowScaling::even) {
         const PixelSize enlarged = enlarged_picture_size({screen.w, screen.h});
-        // Without the enlargement (too large for the device) the picture is
-        // still shown, as nearest scaling shows it.
+        // Without the enlargement (too large for the device, or a renderer
+        // that cannot draw into a texture) the picture is still shown, as
+        // nearest scaling shows it.
         if (make_enlarged(enlarged.width, enlarged.height) && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
             SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
             SDL_SetRenderTarget(renderer_, nullptr);
