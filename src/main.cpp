@@ -49,6 +49,11 @@ int main(int argc, char** argv) {
     auto program = std::make_unique<Program>(pc->dos, video);
     int exit_code = run_program(*program);
 
+    if (const Fault screen = front_end->screen_fault()) {
+        std::fprintf(stderr, "quillmar: cannot open a window: %s (set QUILLMAR_DISPLAY=headless to run without one)\n",
+                     screen.text());
+        exit_code = 1;
+    }
     if (pc->screenshots.fault()) {
         std::fprintf(stderr, "quillmar: cannot write the screenshot %s: %s\n",
                      pc->screenshots.failed_path().c_str(), pc->screenshots.fault().text());

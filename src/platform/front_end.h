@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/bios_video.h"
+#include "platform/fault.h"
 #include "platform/key_code.h"
 
 namespace quillmar {
@@ -14,6 +15,9 @@ public:
     virtual KeyCode wait_key(const EgaCard&) { return keys::esc; }
     // DOS opened the picture file under this name, for reading only or not.
     virtual void file_opened(const char* /*name*/, bool /*read_only*/) {}
+    // Why the screen could not be shown at a wait for a key, if it could
+    // not; that wait and every later one gave Esc.
+    virtual Fault screen_fault() const { return {}; }
 };
 
 }  // namespace quillmar

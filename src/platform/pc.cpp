@@ -22,6 +22,14 @@ bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& 
         }
     }
 
+    // The window module reads it again when it makes the window.
+    const char* scaling = std::getenv("QUILLMAR_SCALING");
+    if (scaling != nullptr && *scaling != '\0' && strcasecmp(scaling, "even") != 0 &&
+        strcasecmp(scaling, "nearest") != 0) {
+        error = std::string("quillmar: QUILLMAR_SCALING must be even or nearest, not \"") + scaling + "\"";
+        return false;
+    }
+
     if (const char* keys = std::getenv("QUILLMAR_KEYS")) {
         KeyScript script = parse_key_script(keys);
         if (!script.ok()) {

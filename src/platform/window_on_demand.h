@@ -1,6 +1,7 @@
-// The window front end, loaded the first time the picture mode is entered, so
-// that the usage banner never needs a display and a headless run never loads
-// SDL.
+// The window front end, loaded at the first wait for a key in the picture
+// mode, so that the usage banner never needs a display, a headless run never
+// loads SDL, and a file that cannot be opened is reported before anything of
+// a window is tried.
 #pragma once
 
 #include <memory>
@@ -14,21 +15,25 @@ namespace quillmar {
 class WindowOnDemand final : public FrontEnd {
 public:
     Fault entered_graphics_mode(const EgaCard& card) override {
-        if (!window_) {
-            window_ = load_window_front_end(title_.c_str(), load_fault_);
-            if (!window_) return load_fault_;
-        }
-        return window_->entered_graphics_mode(card);
+        return window_ ? window_->entered_graphics_mode(card) : Fault{};
     }
     void leaving_graphics_mode(const EgaCard& card) override {
         if (window_) window_->leaving_graphics_mode(card);
     }
     KeyCode wait_key(const EgaCard& card) override {
+        if (!window_ && !load_fault_) {
+            window_ = load_window_front_end(title_.c_str(), load_fault_);
+            if (window_) (void)window_->entered_graphics_mode(card);
+        }
         return window_ ? window_->wait_key(card) : keys::esc;
     }
     void file_opened(const char* name, bool read_only) override {
         title_ = window_title(name, read_only);
         if (window_) window_->file_opened(name, read_only);
+    }
+    Fault screen_fault() const override {
+        if (load_fault_) return load_fault_;
+        return window_ ? window_->screen_fault() : Fault{};
     }
 
 private:

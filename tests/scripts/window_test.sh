@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The SDL window end to end, on a virtual X server of the test's own: the
-# window shows the screen at 4:3 with black bars in any window size and idles
-# without using the processor; keys typed into it act as a key script's; Esc,
-# closing the window, SIGINT and SIGTERM all end the program with exit code 0
-# and the file untouched; the title names the file, and says when it is
-# read-only. Without a display the program says how to run
-# headless and exits 1.
+# window shows the screen at 4:3 with black bars in any window size (sharp,
+# without a blended pixel, with QUILLMAR_SCALING=nearest) and idles without
+# using the processor; keys typed into it act as a key script's; Esc, closing
+# the window, SIGINT and SIGTERM all end the program with exit code 0 and the
+# file untouched; the title names the file, and says when it is read-only.
+# Without a display the program says how to run headless and exits 1, unless
+# the file cannot be opened, which it says instead.
 #
 # Usage: window_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 set -euo pipefail
@@ -141,18 +142,19 @@ non_black_box() {
 }
 
 # The screen fills the largest 4:3 box in the middle of a WIDTH x HEIGHT
-# window, its edges rounded either way to a whole pixel, and is scaled sharp.
+# window, its edges rounded either way to a whole pixel; with "sharp" after
+# the size, without a blended pixel.
 check_letterbox() {
-    local width=$1 height=$2 box=
+    local width=$1 height=$2 sharp=${3:-} box=
     for _ in $(seq 50); do
         box=$(non_black_box "$window")
-        awk -v box="$box" -v w="$width" -v h="$height" 'BEGIN {
+        awk -v box="$box" -v w="$width" -v h="$height" -v sharp="$sharp" 'BEGIN {
             split(box, b, " ")
             if (w * 3 >= h * 4) { sw = h * 4 / 3; sh = h } else { sw = w; sh = w * 3 / 4 }
             l = (w - sw) / 2; t = (h - sh) / 2
             near = abs_value(b[3] - l) <= 1 && abs_value(b[4] - t) <= 1 &&
                    abs_value(b[5] - (l + sw)) <= 1 && abs_value(b[6] - (t + sh)) <= 1
-            exit !(b[1] == w && b[2] == h && near && b[7] == 0)
+            exit !(b[1] == w && b[2] == h && near && (sharp == "" || b[7] == 0))
         }
         function abs_value(v) { return v < 0 ? -v : v }' && return 0
         sleep 0.1
@@ -186,6 +188,17 @@ if [[ -n "$window" ]]; then
     xdotool key Escape
 fi
 check_ended_cleanly "Esc"
+
+# Nearest scaling is as sharp as the picture itself.
+start_program QUILLMAR_SCALING=nearest
+if [[ -n "$window" ]]; then
+    check_letterbox 640 480 sharp
+    xdotool windowsize --sync "$window" 800 400
+    check_letterbox 800 400 sharp
+    xdotool windowfocus --sync "$window"
+    xdotool key Escape
+fi
+check_ended_cleanly "Esc with nearest scaling"
 
 # Keys typed into the window are the BIOS keys that a key script names: the
 # editor's screens and the saved file are those of a headless run. The keypad
@@ -294,14 +307,21 @@ fi
 check_exit "a read-only file"
 cmp -s "$work/original.pcx" "$work/read-only/pic.pcx" || fail "a read-only file: the file was changed"
 
-# Without a display there is one line telling how to do without one.
+# Without a display there is one line telling how to do without one, once
+# the picture is ready to be shown; a file that cannot be opened is reported
+# instead.
 cp "$work/original.pcx" "$work/pic.pcx"
 status=0
 (cd "$work" && env -u DISPLAY -u XDG_RUNTIME_DIR "$quillmar" pic.pcx </dev/null >"$work/output" 2>&1) || status=$?
 [[ $status -eq 1 ]] || fail "no display: exit code $status, not 1"
-[[ $(wc -l <"$work/output") -eq 1 ]] || fail "no display: not one line: $(cat "$work/output")"
-grep -q 'QUILLMAR_DISPLAY=headless' "$work/output" || fail "no display: QUILLMAR_DISPLAY=headless not named: $(cat "$work/output")"
+[[ "$(cat "$work/output")" == "quillmar: cannot open a window: DISPLAY is not set (set QUILLMAR_DISPLAY=headless to run without one)" ]] ||
+    fail "no display: not the one line naming QUILLMAR_DISPLAY=headless: $(cat "$work/output")"
 cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "no display: the file was changed"
+status=0
+(cd "$work" && env -u DISPLAY -u XDG_RUNTIME_DIR "$quillmar" missing.pcx </dev/null >"$work/output" 2>&1) || status=$?
+[[ $status -eq 1 ]] || fail "no display, missing file: exit code $status, not 1"
+[[ "$(cat "$work/output")" == "quillmar: cannot open missing.pcx: No such file or directory" ]] ||
+    fail "no display, missing file: not the one line about the file: $(cat "$work/output")"
 
 if (( failures > 0 )); then
     echo "window test: $failures failed" >&2

@@ -1,10 +1,14 @@
 #include "platform/window/window_front_end.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <strings.h>
 #include <type_traits>
 
 #include "platform/window/sdl_keys.h"
+#include "platform/window/window_geometry.h"
 #include "platform/window/window_icon.h"
 #include "platform/window_loader.h"
 
@@ -12,20 +16,11 @@ namespace quillmar {
 
 namespace {
 
-// An EGA's 350 lines filled a 4:3 monitor, so a pixel was 48/35 as tall as it
-// was wide: at scale 1 the screen is 640x480.
-constexpr int shown_width = 640;
-constexpr int shown_height = 480;
-
-// The largest 4:3 rectangle in the middle of an area, rounded to whole pixels.
-SDL_Rect letterbox(int width, int height) {
-    if (width * 3 >= height * 4) {
-        const int inner = (height * 8 + 3) / 6;
-        return {(width - inner) / 2, 0, inner, height};
-    }
-    const int inner = (width * 6 + 4) / 8;
-    return {0, (height - inner) / 2, width, inner};
-}
+// Room for the window manager's frame, in the desktop's units. SDL learns
+// the frame only once the window is on the screen, too late for its first
+// size; the tallest common title bars with their borders take under 48, side
+// borders under 8 each.
+constexpr PixelSize frame_allowance{16, 48};
 
 bool is_set(const char* variable) {
     const char* value = std::getenv(variable);
@@ -55,37 +50,23 @@ std::string no_display_reason() {
     return "DISPLAY is not set";
 }
 
+SDL_Rect sdl_rect(PixelRect rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+int scaled(int length, double factor) { return static_cast<int>(std::lround(length * factor)); }
+
 }  // namespace
 
 Fault WindowFrontEnd::entered_graphics_mode(const EgaCard&) {
     closed_ = false;
     typed_.clear();
-    if (window_ != nullptr) return {};
-
-    // A program that sits waiting for keys has no business keeping the screen
-    // saver away.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    const std::string drivers = display_drivers();
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = no_display_reason();
-        return Fault::because(error_.c_str());
-    }
-    video_started_ = true;
-
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               shown_width, shown_height, SDL_WINDOW_RESIZABLE);
-    if (window_ == nullptr) return fail();
-    set_window_icon(window_);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr || !make_texture()) return fail();
+    drop_text_ = false;
     return {};
 }
 
 void WindowFrontEnd::leaving_graphics_mode(const EgaCard&) { close_window(); }
 
 KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
-    if (closed_ || window_ == nullptr) return keys::esc;
+    if (closed_) return keys::esc;
     if (!typed_.empty()) {
         const KeyCode key = typed_.front();
         typed_.pop_front();
@@ -93,6 +74,13 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
     }
 
     scan_out(card, frame_);
+    if (window_ == nullptr) {
+        screen_fault_ = open_window();
+        if (screen_fault_) {
+            closed_ = true;
+            return keys::esc;
+        }
+    }
     present();
     SDL_Event event;
     while (SDL_WaitEvent(&event) != 0) {
@@ -101,22 +89,19 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
             closed_ = true;
             return keys::esc;
         case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closed_ = true;
                 return keys::esc;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_RESIZED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                present();
-                break;
-            default:
-                break;
             }
+            // Any change to the window is shown with a new frame: besides
+            // exposure and size, a Wayland compositor takes a change of the
+            // decorations (to show focus, say) only with the window's next
+            // frame, and shows nothing of a window whose decorations wait.
+            present();
             break;
         case SDL_RENDER_DEVICE_RESET:
             // The device lost every texture.
-            if (!make_texture()) {
+            if (!make_textures()) {
                 closed_ = true;
                 return keys::esc;
             }
@@ -125,10 +110,15 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
         case SDL_RENDER_TARGETS_RESET:
             present();
             break;
-        case SDL_KEYDOWN:
-            if (const auto key = key_for_key_press(event.key.keysym)) return *key;
+        case SDL_KEYDOWN: {
+            const KeyPress press = classify_key_press(event.key.keysym);
+            drop_text_ = press.kind != KeyPressKind::text;
+            if (press.kind == KeyPressKind::bios_key) return press.key;
+            if (press.kind == KeyPressKind::toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
             break;
+        }
         case SDL_TEXTINPUT:
+            if (drop_text_) break;
             append_keys_for_text(event.text.text, typed_);
             if (!typed_.empty()) {
                 const KeyCode key = typed_.front();
@@ -150,6 +140,57 @@ void WindowFrontEnd::file_opened(const char* name, bool read_only) {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
+Fault WindowFrontEnd::open_window() {
+    // A program that sits waiting for keys has no business keeping the screen
+    // saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const std::string drivers = display_drivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error_ = no_display_reason();
+        return Fault::because(error_.c_str());
+    }
+    video_started_ = true;
+
+    // Hidden until it has its size, which needs the renderer's pixels.
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               shown_screen.width, shown_screen.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) return fail();
+    set_window_icon(window_);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr || !make_textures()) return fail();
+    place_window();
+    SDL_ShowWindow(window_);
+    return {};
+}
+
+// Sizes are worked out in the display's real pixels; SDL places and sizes
+// windows, and gives the desktop's bounds, in the desktop's units, which a
+// HiDPI desktop makes larger than a pixel.
+void WindowFrontEnd::place_window() {
+    int units_wide = 0, units_high = 0, pixels_wide = 0, pixels_high = 0;
+    SDL_GetWindowSize(window_, &units_wide, &units_high);
+    SDL_GetRendererOutputSize(renderer_, &pixels_wide, &pixels_high);
+    const double scale = units_wide > 0 && pixels_wide > 0 ? double(pixels_wide) / units_wide : 1.0;
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(std::ceil(minimum_window.width / scale)),
+                             static_cast<int>(std::ceil(minimum_window.height / scale)));
+
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;   // it stays 640x480
+    const PixelSize size = first_window_size({scaled(usable.w, scale), scaled(usable.h, scale)},
+                                             {scaled(frame_allowance.width, scale), scaled(frame_allowance.height, scale)});
+    const int width = scaled(size.width, 1 / scale);
+    const int height = scaled(size.height, 1 / scale);
+    SDL_SetWindowSize(window_, width, height);
+    // In the middle of the usable area, frame and all; where the desktop
+    // places windows itself (Wayland), it does so instead.
+    const int left = usable.x + std::max(0, (usable.w - width - frame_allowance.width) / 2);
+    const int top = usable.y + std::max(0, (usable.h - height - frame_allowance.height) / 2);
+    SDL_SetWindowPosition(window_, left, top);
+}
+
 Fault WindowFrontEnd::fail() {
     error_ = SDL_GetError();
     if (error_.empty()) error_ = "SDL gave no reason";
@@ -157,34 +198,73 @@ Fault WindowFrontEnd::fail() {
     return Fault::because(error_.c_str());
 }
 
-bool WindowFrontEnd::make_texture() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+bool WindowFrontEnd::make_textures() {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
+    enlarged_width_ = enlarged_height_ = 0;
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                  screen_width, screen_height);
-    if (texture_ == nullptr) return false;
-    // Sharp pixels, as on the monitor, however the window is sized.
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (picture_ == nullptr) return false;
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+    return true;
+}
+
+// The enlargement is made again only when the screen's size calls for
+// other whole multiples.
+bool WindowFrontEnd::make_enlarged(int width, int height) {
+    if (enlarged_ != nullptr && enlarged_width_ == width && enlarged_height_ == height) return true;
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_width_ = enlarged_height_ = 0;
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (enlarged_ == nullptr) return false;
+    SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    enlarged_width_ = width;
+    enlarged_height_ = height;
     return true;
 }
 
 void WindowFrontEnd::present() {
     static_assert(sizeof(Rgb) == 3, "a frame row is uploaded as RGB24 bytes");
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), screen_width * sizeof(Rgb));
+    SDL_UpdateTexture(picture_, nullptr, frame_.pixels.data(), screen_width * sizeof(Rgb));
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect screen = letterbox(width, height);
+    const SDL_Rect screen = sdl_rect(letterbox({width, height}));
+    SDL_Texture* shown = picture_;
+    if (scaling_ == WindowScaling::even) {
+        const PixelSize enlarged = enlarged_picture_size({screen.w, screen.h});
+        // Without the enlargement (too large for the device, or a renderer
+        // that cannot draw into a texture) the picture is still shown, as
+        // nearest scaling shows it.
+        if (make_enlarged(enlarged.width, enlarged.height) && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+            SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            shown = enlarged_;
+        }
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &screen);
+    SDL_RenderCopy(renderer_, shown, nullptr, &screen);
     SDL_RenderPresent(renderer_);
 }
 
+// The desktop's own resolution, the picture letterboxed in it as in the
+// window; SDL gives the window its old size back when it leaves.
+void WindowFrontEnd::toggle_fullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    present();
+}
+
 void WindowFrontEnd::close_window() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
+    enlarged_ = nullptr;
+    enlarged_width_ = enlarged_height_ = 0;
+    picture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
     if (video_started_) SDL_Quit();
@@ -193,10 +273,16 @@ void WindowFrontEnd::close_window() {
 
 }  // namespace quillmar
 
+// QUILLMAR_SCALING was checked as the program started; the module is handed
+// only the title.
 extern "C" __attribute__((visibility("default"))) quillmar::FrontEnd* quillmar_create_window_front_end(
     const char* title) {
+    const char* scaling = std::getenv("QUILLMAR_SCALING");
+    const bool nearest = scaling != nullptr && strcasecmp(scaling, "nearest") == 0;
     try {
-        return new quillmar::WindowFrontEnd(title != nullptr ? title : "QUILLMAR");
+        return new quillmar::WindowFrontEnd(title != nullptr ? title : "QUILLMAR",
+                                            nearest ? quillmar::WindowScaling::nearest
+                                                    : quillmar::WindowScaling::even);
     } catch (...) {
         return nullptr;
     }

@@ -1,7 +1,8 @@
 // The SDL window: the emulated 640x350 screen shown as an EGA monitor showed
-// it, stretched to 4:3 and letterboxed in a window of any size, and the keys
-// typed into the window handed over as BIOS key codes. The window exists from
-// the mode 10h set until the mode is left.
+// it, stretched to 4:3 and letterboxed in a window of any size or on the
+// whole desktop, and the keys typed into the window handed over as BIOS key
+// codes. The window opens with the first frame, at the first wait for a key
+// in mode 10h, and closes as the mode is left.
 #pragma once
 
 #include <SDL.h>
@@ -9,14 +10,24 @@
 #include <deque>
 #include <string>
 
+#include "platform/fault.h"
 #include "platform/front_end.h"
 #include "platform/screen_frame.h"
 
 namespace quillmar {
 
+enum class WindowScaling {
+    // Each pixel repeated a whole number of times, then smoothed to the 4:3
+    // screen: every row and column takes the same space.
+    even,
+    // Each screen pixel takes the nearest picture pixel: hard edges, but rows
+    // and columns of uneven size.
+    nearest,
+};
+
 class WindowFrontEnd final : public FrontEnd {
 public:
-    explicit WindowFrontEnd(std::string title) : title_(std::move(title)) {}
+    WindowFrontEnd(std::string title, WindowScaling scaling) : title_(std::move(title)), scaling_(scaling) {}
     ~WindowFrontEnd() override { close_window(); }
 
     WindowFrontEnd(const WindowFrontEnd&) = delete;
@@ -26,24 +37,38 @@ public:
     void leaving_graphics_mode(const EgaCard& card) override;
     KeyCode wait_key(const EgaCard& card) override;
     void file_opened(const char* name, bool read_only) override;
+    Fault screen_fault() const override { return screen_fault_; }
 
 private:
+    Fault open_window();
+    void place_window();
     Fault fail();
-    bool make_texture();
+    bool make_textures();
+    bool make_enlarged(int width, int height);
     void present();
+    void toggle_fullscreen();
     void close_window();
 
     std::string title_;
+    WindowScaling scaling_;
     std::string error_;   // the text of the last fault handed out
+    Fault screen_fault_;  // the window could not be opened
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    // The person closed the window or the terminal sent a signal: from then
-    // on every key is Esc, so that the program ends by its own path.
+    SDL_Texture* picture_ = nullptr;    // 640x350, as the card sends it
+    SDL_Texture* enlarged_ = nullptr;   // even scaling's whole-number enlargement
+    int enlarged_width_ = 0;
+    int enlarged_height_ = 0;
+    // The person closed the window, the terminal sent a signal, or no window
+    // could be opened: from then on every key is Esc, so that the program
+    // ends by its own path.
     bool closed_ = false;
     // A text input can bring several characters at once; they are keys in turn.
     std::deque<KeyCode> typed_;
+    // The last key press was decided by itself; text input it brings is not
+    // a key of its own.
+    bool drop_text_ = false;
     ScreenFrame frame_;
 };
 

@@ -1,0 +1,120 @@
+# Shared by the window tests, sourced after setting `quillmar`, `here` and
+# `work` (a scratch directory): virtual X servers of the test's own, a window
+# manager on them where asked, the program started on a fresh copy of a
+# picture and its window found, and what the window shows read back.
+
+x_processes=()   # Xvfb servers and window managers, ended in reverse order
+program_pid=
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+end_x_processes() {
+    [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null
+    program_pid=
+    local i
+    for ((i = ${#x_processes[@]} - 1; i >= 0; i--)); do
+        kill "${x_processes[i]}" 2>/dev/null && wait "${x_processes[i]}" 2>/dev/null
+    done
+    x_processes=()
+}
+
+# Tools the tests need; a missing one is a missing package, which fails the test.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed" >&2; exit 1; }
+    done
+}
+
+build_x_window_probe() {
+    c++ -O1 -o "$work/x_window_probe" "$here/x_window_probe.cpp" -lX11
+}
+
+# start_x WIDTHxHEIGHT [openbox]: DISPLAY becomes a new virtual X server of
+# that size, managed by openbox when asked. Xvfb picks a free display number
+# itself and writes it to fd 3 once it is ready.
+start_x() {
+    local size=$1 manager=${2:-} number=${#x_processes[@]}
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display.$number" >"$work/xvfb.$number.log" 2>&1 &
+    local pid=$!
+    x_processes+=("$pid")
+    for _ in $(seq 100); do
+        [[ -s "$work/display.$number" ]] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -s "$work/display.$number" ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.$number.log" >&2; exit 1; }
+    export DISPLAY=":$(head -n 1 "$work/display.$number")"
+    if [[ "$manager" == openbox ]]; then
+        # Its own home, so that only the default configuration counts.
+        mkdir -p "$work/home"
+        HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" openbox --sm-disable >"$work/openbox.$number.log" 2>&1 &
+        x_processes+=("$!")
+        "$work/x_window_probe" wait-wm 20 || { cat "$work/openbox.$number.log" >&2; exit 1; }
+    fi
+}
+
+# start_program [NAME=VALUE...]: the program on a fresh copy of original.pcx,
+# with the environment settings given; `window` is its window, or empty.
+start_program() {
+    cp "$work/original.pcx" "$work/pic.pcx"
+    # A shell without job control starts background commands with SIGINT
+    # ignored; the program must get it as a terminal would send it.
+    (cd "$work" && exec env --default-signal=INT,TERM "$@" "$quillmar" pic.pcx </dev/null >"$work/output" 2>&1) &
+    program_pid=$!
+    window=$(timeout 20 xdotool search --sync --name '^QUILLMAR - pic\.pcx$' | head -n 1) || true
+    [[ -n "$window" ]] || { fail "no window titled \"QUILLMAR - pic.pcx\" appeared"; cat "$work/output" >&2; }
+}
+
+# Waits up to 20 s for the program to end and checks that it ended well.
+check_exit() {
+    local how=$1 status=0
+    for _ in $(seq 200); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$program_pid" 2>/dev/null; then
+        kill -KILL "$program_pid"
+        fail "$how: the program did not end"
+    fi
+    wait "$program_pid" || status=$?
+    program_pid=
+    [[ $status -eq 0 ]] || fail "$how: exit code $status, not 0: $(cat "$work/output")"
+}
+
+check_ended_cleanly() {
+    check_exit "$1"
+    cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "$1: the file was changed"
+}
+
+# "X Y WIDTH HEIGHT" of the window's inside on the root window (xdotool's
+# position is off by the frame under a window manager).
+window_geometry() {
+    "$work/x_window_probe" geometry "$1" | cut -d ' ' -f 1-4
+}
+
+# The window's pixels as the screen shows them, as a PPM picture. They are cut
+# from the root window: a dump of the window itself carries the window's own
+# visual, for an OpenGL window under Xvfb a DirectColor one, whose colours
+# xwdtopnm gets wrong.
+window_image() {
+    local x y width height
+    read -r x y width height <<<"$(window_geometry "$1")"
+    xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut "$x" "$y" "$width" "$height"
+}
+
+# wait_for TENTHS COMMAND...: runs the command every tenth of a second until
+# it succeeds, at most TENTHS times.
+wait_for() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
