@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/video_adapter.h"
+#include "driver/error_line.h"
 #include "driver/program.h"
 #include "help_text.h"
 #include "platform/file_layer.h"
 #include "platform/front_end.h"
 #include "platform/pc.h"
+#include "platform/video_adapter.h"
 #include "platform/window_on_demand.h"
 
 int main(int argc, char** argv) {
@@ -49,9 +50,12 @@ int main(int argc, char** argv) {
     auto program = std::make_unique<Program>(pc->dos, video);
     int exit_code = run_program(*program);
 
+    // The window opens at the first wait for a key; one that could not be
+    // opened made that wait an Esc, so the run ended with nothing saved.
     if (const Fault screen = front_end->screen_fault()) {
-        std::fprintf(stderr, "quillmar: cannot open a window: %s (set QUILLMAR_DISPLAY=headless to run without one)\n",
-                     screen.text());
+        ErrorLine line;
+        line.set_no_screen(screen);
+        pc->dos.report_error(line.text());
         exit_code = 1;
     }
     if (pc->screenshots.fault()) {

@@ -23,6 +23,12 @@ public:
     }
     // "quillmar: " + text; more may be added after it.
     void set_plain(const char* text);
+    // The screen could not be shown: the line that says how to do without one.
+    void set_no_screen(const Fault& fault) {
+        set_plain("cannot open a window: ");
+        append(fault.text());
+        append(" (set QUILLMAR_DISPLAY=headless to run without one)");
+    }
     void append(const char* text);
 
 private:

@@ -115,9 +115,7 @@ int run_program(Program& program) {
     int exit_code = exit_success;
     const Fault screen = program.video.enter_picture_mode(program.saved_video_mode);
     if (screen) {
-        error.set_plain("cannot open a window: ");
-        error.append(screen.text());
-        error.append(" (set QUILLMAR_DISPLAY=headless to run without one)");
+        error.set_no_screen(screen);
         exit_code = exit_failure;
     } else if (!name_fits) {
         // Refused as the system refuses a name longer than it opens.
