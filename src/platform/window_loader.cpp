@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <system_error>
 
@@ -15,15 +14,9 @@ namespace {
 // install directories place them: "../lib/quillmar" and the like.
 constexpr const char* installed_window_module_directory = QUILLMAR_MODULE_DIR_FROM_BINDIR;
 
-// A fault's reason must outlive the call that made it; reasons are few.
-const char* kept_reason(std::string text) {
-    static std::set<std::string> reasons;
-    return reasons.insert(std::move(text)).first->c_str();
-}
-
 Fault loader_fault(const char* what) {
     const char* detail = dlerror();
-    return Fault::because(kept_reason(detail != nullptr ? detail : what));
+    return Fault::because(detail != nullptr ? detail : what);
 }
 
 }  // namespace
@@ -33,7 +26,7 @@ std::unique_ptr<FrontEnd> load_window_front_end(const char* title, Fault& fault)
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
-        fault = Fault::because(kept_reason("cannot find the program's own file: " + error.message()));
+        fault = Fault::because(("cannot find the program's own file: " + error.message()).c_str());
         return nullptr;
     }
     // Beside the program first: a program in a build tree must load its own
@@ -50,8 +43,7 @@ std::unique_ptr<FrontEnd> load_window_front_end(const char* title, Fault& fault)
         }
     }
     if (module.empty()) {
-        fault = Fault::because(kept_reason("found no window module at " + beside.string() + " or " +
-                                           installed.string()));
+        fault = Fault::because(("found no window module at " + beside.string() + " or " + installed.string()).c_str());
         return nullptr;
     }
 
@@ -68,7 +60,7 @@ std::unique_ptr<FrontEnd> load_window_front_end(const char* title, Fault& fault)
     }
     std::unique_ptr<FrontEnd> front_end(create(title));
     if (!front_end) {
-        fault = Fault::because(kept_reason(module + ": the window front end could not be made"));
+        fault = Fault::because((module + ": the window front end could not be made").c_str());
     }
     return front_end;
 }
