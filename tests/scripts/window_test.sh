@@ -15,95 +15,20 @@ quillmar=$(realpath "$1")
 make_sample_picture=$(realpath "$2")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# A missing tool is a missing package, which must fail the test, not skip it.
-for tool in Xvfb xdotool xwd xwdtopnm pnmcut pnmtoplainpnm c++ setpriv; do
-    command -v "$tool" >/dev/null || { echo "window test: $tool is not installed" >&2; exit 1; }
-done
-
 work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-    [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/x_session.sh"
+trap 'end_x_processes; rm -rf "$work"' EXIT
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
+require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmtoplainpnm c++ setpriv
+build_x_window_probe
 c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
-
-# Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[[ -s "$work/display" ]] || { echo "window test: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_x 1024x768
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT
 
 # The sample picture with colour 0 made magenta, so that no colour of it is
 # black and the screen's edges stand out from the black bars.
 "$make_sample_picture" "$work/original.pcx"
 printf '\xff\x55\xff' | dd of="$work/original.pcx" bs=1 seek=16 conv=notrunc status=none
-
-# Starts the program on a fresh copy of the picture, with the environment
-# settings given, and finds its window.
-start_program() {
-    cp "$work/original.pcx" "$work/pic.pcx"
-    # A shell without job control starts background commands with SIGINT
-    # ignored; the program must get it as a terminal would send it.
-    (cd "$work" && exec env --default-signal=INT,TERM "$@" "$quillmar" pic.pcx </dev/null >"$work/output" 2>&1) &
-    program_pid=$!
-    window=$(timeout 20 xdotool search --sync --name '^QUILLMAR - pic\.pcx$' | head -n 1) || true
-    [[ -n "$window" ]] || { fail "no window titled \"QUILLMAR - pic.pcx\" appeared"; cat "$work/output" >&2; }
-}
-
-# Waits up to 20 s for the program to end and checks that it ended well.
-check_exit() {
-    local how=$1 status=0
-    for _ in $(seq 200); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$program_pid" 2>/dev/null; then
-        kill -KILL "$program_pid"
-        fail "$how: the program did not end"
-    fi
-    wait "$program_pid" || status=$?
-    program_pid=
-    [[ $status -eq 0 ]] || fail "$how: exit code $status, not 0: $(cat "$work/output")"
-}
-
-check_ended_cleanly() {
-    check_exit "$1"
-    cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "$1: the file was changed"
-}
-
-# The window's pixels as the screen shows them, as a PPM picture. They are cut
-# from the root window: a dump of the window itself carries the window's own
-# visual, for an OpenGL window under Xvfb a DirectColor one, whose colours
-# xwdtopnm gets wrong.
-window_image() {
-    local key value x=0 y=0 width=0 height=0
-    while IFS== read -r key value; do
-        case $key in
-            X) x=$value ;;
-            Y) y=$value ;;
-            WIDTH) width=$value ;;
-            HEIGHT) height=$value ;;
-        esac
-    done < <(xdotool getwindowgeometry --shell "$1")
-    xwd -silent -root | xwdtopnm 2>/dev/null | pnmcut "$x" "$y" "$width" "$height"
-}
 
 # Prints the window's size, the box around its pixels that are not black, and
 # how many of its pixels have a component that is none of the EGA's four
