@@ -99,13 +99,8 @@ TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
     }
     if (c.kind == Kind::file_without_write_permission) {
         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-        if (geteuid() == 0) {
-            request.run_as = testing::unprivileged_user();
-            if (!request.run_as) {
-                GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run " << QUILLMAR_BINARY;
-            }
-            // The unprivileged run must reach the file, or it would fail for that instead.
-            ASSERT_EQ(chmod(directory.path().c_str(), 0755), 0);
+        if (!testing::run_as_ordinary_user(request, directory.path())) {
+            GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run " << QUILLMAR_BINARY;
         }
     }
     const testing::ProcessOutcome outcome = run_quillmar(request, directory.path());

@@ -13,6 +13,7 @@
 #include <optional>
 #include <pwd.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
@@ -73,6 +74,15 @@ inline std::optional<UserAndGroup> unprivileged_user() {
         return std::nullopt;
     }
     return user;
+}
+
+// Makes the run an ordinary user's when the tests run as root, who may write
+// any file, and lets that user reach `directory`; false when there is no user
+// to run as.
+inline bool run_as_ordinary_user(ProcessRequest& request, const std::string& directory) {
+    if (geteuid() != 0) return true;
+    request.run_as = unprivileged_user();
+    return request.run_as && chmod(directory.c_str(), 0755) == 0;
 }
 
 // Runs quillmar with its input at its end; `scratch` is a directory for the

@@ -132,12 +132,8 @@ TEST_P(ReadOnlyFileOnDiskTest, IsShownAndLeftByteForByte) {
     testing::ProcessRequest request;
     request.arguments = {path};
     request.environment = {"QUILLMAR_DISPLAY=headless", std::string("QUILLMAR_KEYS=") + c.keys};
-    if (geteuid() == 0) {
-        request.run_as = testing::unprivileged_user();
-        if (!request.run_as) {
-            GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run " << QUILLMAR_BINARY;
-        }
-        ASSERT_EQ(chmod(directory.path().c_str(), 0755), 0);
+    if (!testing::run_as_ordinary_user(request, directory.path())) {
+        GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run " << QUILLMAR_BINARY;
     }
     const testing::ProcessOutcome outcome = run_quillmar(request, directory.path());
 
