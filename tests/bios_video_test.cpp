@@ -40,6 +40,7 @@ struct Screen {
 
     Screen() {
         (void)bios.set_mode(0x10);
+        (void)card->planes.chunky();   // kept from here on, as a shown screen's is
         draw_picture(*card);
     }
 };

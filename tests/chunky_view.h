@@ -18,7 +18,10 @@ inline int planes_colour(const DisplayMemory& memory, int x, int y) {
     return colour;
 }
 
+// Whether the chunky copy the stores kept equals the planes. A copy first
+// asked for now would be made from the planes and show nothing of the stores.
 inline ::testing::AssertionResult chunky_matches_planes(const DisplayMemory& memory) {
+    if (!memory.keeps_chunky()) return ::testing::AssertionFailure() << "no chunky copy was kept";
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {
             const int chunky = memory.chunky()[y * 640 + x];

@@ -77,12 +77,35 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
+// --- The chunky copy ----------------------------------------------------------------
+
+// Until it is first asked for, no copy is kept; then it is made from the
+// planes, and the stores keep it from there on.
+TEST(DisplayMemoryChunky, IsMadeFromThePlanesWhenFirstAskedForAndKeptFromThen) {
+    auto memory = std::make_unique<DisplayMemory>();
+    testing::fill_planes(*memory, [](int p, std::size_t i) { return (i * 131 + (i >> 7) * 17) ^ (p * 0x5B); });
+    EXPECT_FALSE(memory->keeps_chunky());
+
+    (void)memory->chunky();
+
+    EXPECT_TRUE(testing::chunky_matches_planes(*memory));
+    const std::uint8_t bytes[20] = {0xFF, 0x00, 0xA5, 0x5A, 0x81, 0x7E, 0x3C, 0xC3, 0x0F, 0xF0,
+                                    0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF1, 0x23, 0x45};
+    memory->store_run(2, 1000, bytes, sizeof bytes, 0xFF);
+    memory->store(0, 5, 0x99);
+    EXPECT_TRUE(testing::chunky_matches_planes(*memory));
+    memory->clear();
+    memory->store_run(1, 27990, bytes, sizeof bytes, 0x3C);
+    EXPECT_TRUE(testing::chunky_matches_planes(*memory));
+}
+
 // --- Text columns -----------------------------------------------------------------
 
 // A column of text running off the bottom of the screen: the planes take
 // all of it, the chunky copy the rows it has, and nothing past them.
 TEST(DisplayMemoryText, PastTheScreenReachesThePlanesOnly) {
     auto memory = std::make_unique<DisplayMemory>();
+    (void)memory->chunky();
     const std::array<std::uint8_t, 4> ink = {0xFF, 0x81, 0x3C, 0xF0};
     const int first = 348 * 80 + 5;
 

@@ -22,9 +22,11 @@ namespace {
 
 using Planes = std::array<std::uint8_t, 4>;
 
+// The chunky copy is kept from here on, as a shown screen's is.
 std::unique_ptr<EgaCard> card_in_mode_10h() {
     auto card = std::make_unique<EgaCard>();
     card->set_mode_10h();
+    (void)card->planes.chunky();
     return card;
 }
 
@@ -366,6 +368,7 @@ TEST(EgaCardPorts, UnknownPortsAndRegistersChangeNothingAndReadFFh) {
 
 TEST(EgaCardModeSet, LeavesTheMode10hDefaults) {
     auto card = std::make_unique<EgaCard>();
+    (void)card->planes.chunky();
     testing::fill_planes(card->planes, [](int, std::size_t) { return 0x5A; });
     card->latches = {1, 2, 3, 4};
     set_sequencer(*card, 2, 0x03);

@@ -100,12 +100,12 @@ std::span<const PlaneToChunkyKernel> plane_to_chunky_kernels() { return kernels;
 
 void DisplayMemory::clear() {
     for (Plane& plane : planes_) plane.fill(0);
-    chunky_.fill(0);
+    if (keeps_chunky_) chunky_.fill(0);
 }
 
 void DisplayMemory::store(int plane, std::uint16_t offset, std::uint8_t byte) {
     planes_[plane][offset] = byte;
-    if (offset < screen_bytes) plane_to_chunky_plain(&byte, 1, plane, chunky_.data() + 8 * std::size_t{offset});
+    if (keeps_chunky_ && offset < screen_bytes) plane_to_chunky_plain(&byte, 1, plane, chunky_.data() + 8 * std::size_t{offset});
 }
 
 void DisplayMemory::store_run(int plane, std::uint16_t offset, const std::uint8_t* data, std::size_t count,
@@ -119,7 +119,7 @@ void DisplayMemory::store_run(int plane, std::uint16_t offset, const std::uint8_
             at[i] = static_cast<std::uint8_t>((data[i] & bit_mask) | (at[i] & ~bit_mask));
         }
     }
-    if (offset >= screen_bytes) return;
+    if (!keeps_chunky_ || offset >= screen_bytes) return;
     const std::size_t shown = std::min(count, screen_bytes - offset);
     std::uint8_t* const pixels = chunky_.data() + 8 * std::size_t{offset};
     if (shown == 1) {

@@ -1,9 +1,11 @@
 // The EGA's display memory: four 64 KiB bit planes, and beside them a chunky
-// copy of the 640x350 screen they hold, one colour number a pixel. Every
-// store keeps the copy equal to the planes, so that the scan-out, which runs
-// after every key, reads one byte a pixel instead of gathering a bit from
-// each of four planes. The copy covers the screen only, not the memory past
-// it, which mode 10h does not show.
+// copy of the 640x350 screen they hold, one colour number a pixel. From the
+// first time the copy is asked for, every store keeps it equal to the planes,
+// so that the scan-out, which runs after every key, reads one byte a pixel
+// instead of gathering a bit from each of four planes. Until then there is
+// no copy to keep: a PC whose screen nobody shows (headless, without
+// screenshots) does not pay for it. The copy covers the screen only, not the
+// memory past it, which mode 10h does not show.
 #pragma once
 
 #include <array>
@@ -48,7 +50,13 @@ using ChunkyScreen = std::array<std::uint8_t, screen_pixels>;
 class DisplayMemory {
 public:
     const Plane& operator[](int plane) const { return planes_[plane]; }
-    const ChunkyScreen& chunky() const { return chunky_; }
+    // Made from the planes the first time, kept by the stores from then on;
+    // like the stores, for the PC's own thread only.
+    const ChunkyScreen& chunky() const {
+        if (!keeps_chunky_) make_chunky();
+        return chunky_;
+    }
+    bool keeps_chunky() const { return keeps_chunky_; }
 
     void clear();
     void store(int plane, std::uint16_t offset, std::uint8_t byte);
@@ -71,7 +79,8 @@ public:
         write_column(offset, pixels, colour, [](auto old, auto value) { return old ^ value; });
     }
 
-    friend bool operator==(const DisplayMemory&, const DisplayMemory&) = default;
+    // The chunky copy follows from the planes.
+    friend bool operator==(const DisplayMemory& a, const DisplayMemory& b) { return a.planes_ == b.planes_; }
 
 private:
     // Inline, and with pointers and offsets worked out once, as the grid is
@@ -110,7 +119,10 @@ private:
             eight = combine(eight, plane_byte_pixels[ink] * colour_number);
             std::memcpy(eights + 8 * down, &eight, sizeof eight);
         };
-        if (last < screen_bytes) {
+        if (!keeps_chunky_) {
+#pragma GCC unroll 16
+            for (std::size_t row = 0; row < rows; ++row) write_row(row, false);
+        } else if (last < screen_bytes) {
 #pragma GCC unroll 16
             for (std::size_t row = 0; row < rows; ++row) write_row(row, true);
         } else {
@@ -120,8 +132,24 @@ private:
         }
     }
 
+    // Inline, as the scan-out is also built into the window module, which has
+    // nothing of the card but its headers.
+    void make_chunky() const {
+        for (std::size_t offset = 0; offset < screen_bytes; ++offset) {
+            const std::uint64_t eight = plane_byte_pixels[planes_[0][offset]] |
+                                        plane_byte_pixels[planes_[1][offset]] << 1 |
+                                        plane_byte_pixels[planes_[2][offset]] << 2 |
+                                        plane_byte_pixels[planes_[3][offset]] << 3;
+            std::memcpy(chunky_.data() + 8 * offset, &eight, sizeof eight);
+        }
+        keeps_chunky_ = true;
+    }
+
     std::array<Plane, plane_count> planes_{};
-    alignas(32) ChunkyScreen chunky_{};
+    // Not initialised: make_chunky writes all of it before it is read, and a
+    // copy that is never made never touches its pages.
+    mutable bool keeps_chunky_ = false;
+    alignas(32) mutable ChunkyScreen chunky_;
 };
 
 // Copies bit 7 - k of each of `count` plane bytes into bit `plane` of pixel
