@@ -1,7 +1,8 @@
 // Scan-out: the chunky screen that display memory keeps, through the palette
 // into RGB. It runs on the whole screen after every key, so it converts 32
-// pixels at a time by byte shuffles where the processor has AVX2, and
-// otherwise 8 at a time through a table of pixel pairs. This file is also
+// pixels at a time by byte shuffles where the processor has AVX2, 64 at a
+// time by byte permutes where it has AVX-512 VBMI, and otherwise 8 at a time
+// through a table of pixel pairs. This file is also
 // built into the window module, so it uses nothing of the card but its data.
 #include <cstring>
 
@@ -134,12 +135,79 @@ __attribute__((target("avx2"))) void chunky_to_rgb_avx2(const ChunkyScreen& pixe
 
 bool has_avx2() { return __builtin_cpu_supports("avx2"); }
 
+// 64 pixels make 192 bytes of RGB, three vectors of 64. A byte permute reaches
+// across the whole vector, so each output byte takes two: one picks its pixel
+// from the block, and, with the byte's component added as 16, 32 or 48, one
+// picks its level from a table of the 16 colours' red, green and blue.
+constexpr int wide_block_pixels = 64;
+static_assert(screen_pixels % wide_block_pixels == 0);
+
+struct WideBlockBytes {
+    std::array<std::array<std::uint8_t, 64>, 3> pixel, component;
+};
+constexpr WideBlockBytes wide_block_bytes = [] {
+    WideBlockBytes bytes{};
+    for (int vector = 0; vector < 3; ++vector) {
+        for (int b = 0; b < 64; ++b) {
+            const int i = vector * 64 + b;
+            bytes.pixel[vector][b] = static_cast<std::uint8_t>(i / 3);
+            bytes.component[vector][b] = static_cast<std::uint8_t>(16 * (i % 3));
+        }
+    }
+    return bytes;
+}();
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i load_64(const std::uint8_t* bytes) {
+    return _mm512_loadu_si512(bytes);
+}
+
+// The bytes of `table` that `index` picks. Through the zero-masking form with
+// every lane kept, the same instruction: GCC 12's plain form starts from an
+// undefined vector and warns of it wherever it is inlined.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i pick_bytes(__m512i index, __m512i table) {
+    return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, index, table);
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void chunky_to_rgb_avx512vbmi(
+    const ChunkyScreen& pixels, const ScreenColours& colours, ScreenFrame& frame) {
+    // Bytes 48-63 are never picked: colour numbers are below 16.
+    std::array<std::uint8_t, 64> levels{};
+    for (int c = 0; c < 16; ++c) {
+        levels[c] = colours[c].red;
+        levels[16 + c] = colours[c].green;
+        levels[32 + c] = colours[c].blue;
+    }
+    const __m512i level = load_64(levels.data());
+    __m512i pixel[3], component[3];
+    for (int vector = 0; vector < 3; ++vector) {
+        pixel[vector] = load_64(wide_block_bytes.pixel[vector].data());
+        component[vector] = load_64(wide_block_bytes.component[vector].data());
+    }
+
+    std::uint8_t* out = frame_bytes(frame);
+    for (std::size_t first = 0; first < screen_pixels; first += wide_block_pixels) {
+        const __m512i block = load_64(pixels.data() + first);
+#pragma GCC unroll 3
+        for (int vector = 0; vector < 3; ++vector) {
+            const __m512i colour = pick_bytes(pixel[vector], block);
+            _mm512_storeu_si512(out + 64 * vector, pick_bytes(_mm512_or_si512(colour, component[vector]), level));
+        }
+        out += 3 * wide_block_pixels;
+    }
+}
+
+bool has_avx512vbmi() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi");
+}
+
 #endif
 
 constexpr ScanOutKernel kernels[] = {
     {"plain", always, chunky_to_rgb_plain},
 #ifdef QUILLMAR_SCAN_OUT_AVX2
     {"avx2", has_avx2, chunky_to_rgb_avx2},
+    {"avx512vbmi", has_avx512vbmi, chunky_to_rgb_avx512vbmi},
 #endif
 };
 
