@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/processor_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -250,11 +252,6 @@ __attribute__((flatten)) std::size_t take_decoded_bytes_run_by_run(PictureStream
 __attribute__((target("ssse3,bmi,popcnt"), flatten)) std::size_t take_decoded_bytes_ssse3(
     PictureStream& stream, PictureFile& file, std::uint8_t* out, std::size_t count) {
     return take_decoded_bytes_with<GroupsOfEight>(stream, file, out, count);
-}
-
-bool has_ssse3_bmi_popcnt() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
 }
 
 #endif

@@ -8,6 +8,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "platform/processor_features.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define QUILLMAR_DISPLAY_MEMORY_AVX2 1
 #include <immintrin.h>
@@ -71,8 +73,6 @@ __attribute__((target("avx2"))) void plane_to_chunky_avx2(const std::uint8_t* by
         if (first + 16 == count) return;
     }
 }
-
-bool has_avx2() { return __builtin_cpu_supports("avx2"); }
 
 #endif
 

@@ -6,6 +6,8 @@
 // built into the window module, so it uses nothing of the card but its data.
 #include <cstring>
 
+#include "platform/processor_features.h"
+
 #include "platform/scan_out_kernels.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -133,8 +135,6 @@ __attribute__((target("avx2"))) void chunky_to_rgb_avx2(const ChunkyScreen& pixe
     }
 }
 
-bool has_avx2() { return __builtin_cpu_supports("avx2"); }
-
 // 64 pixels make 192 bytes of RGB, three vectors of 64. A byte permute reaches
 // across the whole vector, so each output byte takes two: one picks its pixel
 // from the block, and, with the byte's component added as 16, 32 or 48, one
@@ -196,10 +196,6 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void chunky_to_rgb_avx512
     }
 }
 
-bool has_avx512vbmi() {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi");
-}
 
 #endif
 
