@@ -84,13 +84,8 @@ constexpr PlaneToChunkyKernel kernels[] = {
 };
 
 PlaneToChunky fastest_plane_to_chunky() {
-    static const PlaneToChunky chosen = [] {
-        PlaneToChunky fastest = kernels[0].copy;
-        for (const PlaneToChunkyKernel& kernel : kernels) {
-            if (kernel.available()) fastest = kernel.copy;
-        }
-        return fastest;
-    }();
+    static const PlaneToChunky chosen =
+        last_available(std::span<const PlaneToChunkyKernel>(kernels), &PlaneToChunkyKernel::copy);
     return chosen;
 }
 

@@ -3,7 +3,21 @@
 // fastest way once.
 #pragma once
 
+#include <span>
+
 namespace quillmar {
+
+// The function `Kernel::*function` of the last of `kernels` this processor
+// has: such tables list first the plain way, which every processor has, and
+// then faster ways that need more of it.
+template <typename Kernel, typename Function>
+Function last_available(std::span<const Kernel> kernels, Function Kernel::*function) {
+    Function chosen = kernels.front().*function;
+    for (const Kernel& kernel : kernels) {
+        if (kernel.available()) chosen = kernel.*function;
+    }
+    return chosen;
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 inline bool has_ssse3_bmi_popcnt() {

@@ -208,13 +208,8 @@ constexpr ScanOutKernel kernels[] = {
 };
 
 ChunkyToRgb fastest_chunky_to_rgb() {
-    static const ChunkyToRgb chosen = [] {
-        ChunkyToRgb fastest = kernels[0].convert;
-        for (const ScanOutKernel& kernel : kernels) {
-            if (kernel.available()) fastest = kernel.convert;
-        }
-        return fastest;
-    }();
+    static const ChunkyToRgb chosen =
+        last_available(std::span<const ScanOutKernel>(kernels), &ScanOutKernel::convert);
     return chosen;
 }
 
