@@ -2,12 +2,11 @@
 // into RGB. It runs on the whole screen after every key, so it converts 32
 // pixels at a time by byte shuffles where the processor has AVX2, 64 at a
 // time by byte permutes where it has AVX-512 VBMI, and otherwise 8 at a time
-// through a table of pixel pairs. This file is also
-// built into the window module, so it uses nothing of the card but its data.
+// through a table of pixel pairs. This file is also built into the window
+// module, so it uses nothing of the card but its data.
 #include <cstring>
 
 #include "platform/processor_features.h"
-
 #include "platform/scan_out_kernels.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -195,7 +194,6 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void chunky_to_rgb_avx512
         out += 3 * wide_block_pixels;
     }
 }
-
 
 #endif
 
