@@ -63,13 +63,13 @@ struct Drawing {
     BitMaskRegister bit_mask;
 };
 
-// Writes the bytes of a plane-line that are on the screen, given
-// `bytes` with bytes[j] its byte j, in three stretches each under its mask:
+// Writes the bytes of a plane-line that are on the screen, given `bytes`
+// with bytes[j - origin] its byte j, in three stretches each under its mask:
 // the left edge byte, the middle ones, the right edge byte; a plane-line of
 // one byte is both edges at once. Only bytes j up to first + `decoded` - 1
 // were decoded; the rest are zeros, which onto colour 0 change nothing.
 void write_plane_line(Drawing& drawing, std::int32_t row, std::uint8_t plane, const std::uint8_t* bytes,
-                      std::int32_t decoded) {
+                      std::int32_t origin, std::int32_t decoded) {
     const DrawLayout& layout = drawing.layout;
     const ShownBytes& shown = drawing.shown;
     VideoAdapter& video = drawing.video;
@@ -81,7 +81,7 @@ void write_plane_line(Drawing& drawing, std::int32_t row, std::uint8_t plane, co
         if (from >= to) return;
         video.write_plane_bytes(plane,
                                 static_cast<std::uint16_t>(row * screen_row_bytes + layout.first_column + from),
-                                bytes + from, static_cast<std::size_t>(to - from));
+                                bytes + (from - origin), static_cast<std::size_t>(to - from));
     };
     if (shown.plotted == 1) {
         bit_mask.set(video, layout.left_mask & layout.right_mask);
@@ -105,11 +105,11 @@ void write_plane_line(Drawing& drawing, std::int32_t row, std::uint8_t plane, co
 }
 
 // Writes the four plane-lines of a row, plane p's byte j at
-// bytes[p x stride + j]; `decoded[p]` as for write_plane_line.
+// bytes[p x stride + j - origin]; `decoded[p]` as for write_plane_line.
 void write_row(Drawing& drawing, std::int32_t row, const std::uint8_t* bytes, std::int32_t stride,
-               const std::int32_t (&decoded)[plane_count]) {
+               std::int32_t origin, const std::int32_t (&decoded)[plane_count]) {
     for (std::uint8_t plane = 0; plane < plane_count; ++plane) {
-        write_plane_line(drawing, row, plane, bytes + plane * stride, decoded[plane]);
+        write_plane_line(drawing, row, plane, bytes + plane * stride, origin, decoded[plane]);
     }
 }
 
@@ -136,7 +136,7 @@ void draw_row_at_once(Drawing& drawing, std::int32_t row) {
             take_decoded_bytes(drawing.stream, drawing.file, bytes.data(), static_cast<std::size_t>(layout.row_bytes)));
         for (int plane = 0; plane < plane_count; ++plane) decoded[plane] = taken - plane * line_bytes - shown.first;
     }
-    write_row(drawing, row, bytes.data(), line_bytes, decoded);
+    write_row(drawing, row, bytes.data(), line_bytes, 0, decoded);
 }
 
 // A row of long lines, its bytes off the screen skipped: in the planes
@@ -169,7 +169,7 @@ void draw_row_in_parts(Drawing& drawing, std::int32_t row) {
                                static_cast<std::uint64_t>(shown.plotted - shown.end + layout.pad_count));
         }
     }
-    write_row(drawing, row, bytes.data() - shown.first, screen_bytes, decoded);
+    write_row(drawing, row, bytes.data(), screen_bytes, shown.first, decoded);
 }
 
 }  // namespace
