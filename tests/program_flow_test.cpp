@@ -149,6 +149,33 @@ TEST(ProgramFlow, FileShorterThanItsHeaderIsRefusedUntouched) {
     EXPECT_EQ(run.pc->bios_video.current_mode(), text_mode_03h);
 }
 
+// A screen that shows each frame it is given, or, when `broken`, cannot be
+// shown at all.
+class ShowingFrontEnd : public FrontEnd {
+public:
+    explicit ShowingFrontEnd(bool broken) : broken_(broken) {}
+    void show(const EgaCard&) override { ++shown; }
+    Fault screen_fault() const override {
+        return broken_ && shown > 0 ? Fault::because("no display here") : Fault{};
+    }
+    int shown = 0;
+
+private:
+    bool broken_;
+};
+
+TEST(ProgramFlow, ScriptedKeysAreTypedIntoTheScreenAndNotIntoOneThatCannotBeShown) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "a screen that cannot be shown" : "a screen that shows");
+        MemoryFiles files("pic.pcx", header_only_picture());
+        ShowingFrontEnd front_end(broken);
+        auto run = ProgramHarness(files, {"pic.pcx"}).keys({keys::space, keys::enter}).front_end(front_end).run();
+        EXPECT_EQ(front_end.shown, broken ? 1 : 2) << "the screen is shown before each scripted key";
+        EXPECT_EQ(files.image() == header_only_picture(), broken) << "saved only into a picture that was shown";
+        EXPECT_FALSE(files.is_open());
+    }
+}
+
 TEST(ProgramFlow, FailedFirstReadIsReported) {
     MemoryFiles files("pic.pcx", header_only_picture());
     files.fail(FailingCall::first_read);

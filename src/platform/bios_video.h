@@ -18,11 +18,13 @@ inline constexpr int text_columns = 80;
 inline constexpr int cell_height = 14;
 
 // Told when the screen changes between text and the mode 10h picture; the
-// front end opens and closes its window here.
+// front end closes its window as the mode is left (it opens it with the
+// first frame, at a wait for a key).
 class ModeObserver {
 public:
     virtual ~ModeObserver() = default;
-    // The card is now in mode 10h. A fault means no screen could be shown.
+    // The card is now in mode 10h. A fault means no screen can be shown; the
+    // window learns that only when it opens, as screen_fault.
     virtual Fault entered_graphics_mode(const EgaCard&) { return {}; }
     // The card is about to leave mode 10h; its memory still holds the picture.
     virtual void leaving_graphics_mode(const EgaCard&) {}

@@ -13,10 +13,13 @@ class FrontEnd : public ModeObserver {
 public:
     // Show the card's screen and wait for the next key typed into it.
     virtual KeyCode wait_key(const EgaCard&) { return keys::esc; }
+    // Show the card's screen without waiting: the key comes from the key
+    // script. A screen that cannot be shown is a screen_fault as at a wait.
+    virtual void show(const EgaCard&) {}
     // DOS opened the picture file under this name, for reading only or not.
     virtual void file_opened(const char* /*name*/, bool /*read_only*/) {}
     // Why the screen could not be shown at a wait for a key, if it could
-    // not; that wait and every later one gave Esc.
+    // not; that wait and every later one in this mode gave Esc.
     virtual Fault screen_fault() const { return {}; }
 };
 

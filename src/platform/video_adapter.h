@@ -16,7 +16,8 @@ public:
     VideoAdapter(EgaCard& card, BiosVideo& bios) : card_(card), bios_(bios) {}
 
     // Page 0, the current mode into `saved_video_mode`, mode 10h, write
-    // registers reset. A fault means the screen could not be shown.
+    // registers reset. A fault means the screen cannot be shown (a window
+    // that fails to open reports so later, as the front end's screen_fault).
     Fault enter_picture_mode(std::uint8_t& saved_video_mode);
     // Write mode 0, Bit Mask FFh, Map Mask FFh.
     void reset_write_registers();

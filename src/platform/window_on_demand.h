@@ -21,11 +21,12 @@ public:
         if (window_) window_->leaving_graphics_mode(card);
     }
     KeyCode wait_key(const EgaCard& card) override {
-        if (!window_ && !load_fault_) {
-            window_ = load_window_front_end(title_.c_str(), load_fault_);
-            if (window_) (void)window_->entered_graphics_mode(card);
-        }
+        load(card);
         return window_ ? window_->wait_key(card) : keys::esc;
+    }
+    void show(const EgaCard& card) override {
+        load(card);
+        if (window_) window_->show(card);
     }
     void file_opened(const char* name, bool read_only) override {
         title_ = window_title(name, read_only);
@@ -37,6 +38,12 @@ public:
     }
 
 private:
+    void load(const EgaCard& card) {
+        if (window_ || load_fault_) return;
+        window_ = load_window_front_end(title_.c_str(), load_fault_);
+        if (window_) (void)window_->entered_graphics_mode(card);
+    }
+
     std::string title_ = "QUILLMAR";   // until DOS has opened the file
     std::unique_ptr<FrontEnd> window_;
     Fault load_fault_;

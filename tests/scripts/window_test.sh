@@ -242,6 +242,14 @@ status=0
 [[ "$(cat "$work/output")" == "quillmar: cannot open a window: DISPLAY is not set (set QUILLMAR_DISPLAY=headless to run without one)" ]] ||
     fail "no display: not the one line naming QUILLMAR_DISPLAY=headless: $(cat "$work/output")"
 cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "no display: the file was changed"
+# Nor does a key script save into a picture nobody could see.
+status=0
+(cd "$work" && env -u DISPLAY -u XDG_RUNTIME_DIR QUILLMAR_KEYS="Space Enter" "$quillmar" pic.pcx </dev/null \
+    >"$work/output" 2>&1) || status=$?
+[[ $status -eq 1 ]] || fail "no display, keys Space Enter: exit code $status, not 1"
+[[ "$(cat "$work/output")" == "quillmar: cannot open a window: DISPLAY is not set (set QUILLMAR_DISPLAY=headless to run without one)" ]] ||
+    fail "no display, keys Space Enter: not the one line naming QUILLMAR_DISPLAY=headless: $(cat "$work/output")"
+cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "no display, keys Space Enter: the file was changed"
 status=0
 (cd "$work" && env -u DISPLAY -u XDG_RUNTIME_DIR "$quillmar" missing.pcx </dev/null >"$work/output" 2>&1) || status=$?
 [[ $status -eq 1 ]] || fail "no display, missing file: exit code $status, not 1"

@@ -73,15 +73,7 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
         return key;
     }
 
-    scan_out(card, frame_);
-    if (window_ == nullptr) {
-        screen_fault_ = open_window();
-        if (screen_fault_) {
-            closed_ = true;
-            return keys::esc;
-        }
-    }
-    present();
+    if (!show_frame(card)) return keys::esc;
     SDL_Event event;
     while (SDL_WaitEvent(&event) != 0) {
         switch (event.type) {
@@ -102,6 +94,7 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
         case SDL_RENDER_DEVICE_RESET:
             // The device lost every texture.
             if (!make_textures()) {
+                screen_fault_ = fail();
                 closed_ = true;
                 return keys::esc;
             }
@@ -131,8 +124,28 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
         }
     }
     // The wait fails only when SDL's events are gone; nobody can type now.
+    screen_fault_ = fail();
     closed_ = true;
     return keys::esc;
+}
+
+void WindowFrontEnd::show(const EgaCard& card) {
+    if (!closed_) (void)show_frame(card);
+}
+
+// The card's screen in the window, opened first if it is not yet; false when
+// it cannot be, which then is the screen's fault.
+bool WindowFrontEnd::show_frame(const EgaCard& card) {
+    scan_out(card, frame_);
+    if (window_ == nullptr) {
+        screen_fault_ = open_window();
+        if (screen_fault_) {
+            closed_ = true;
+            return false;
+        }
+    }
+    present();
+    return true;
 }
 
 void WindowFrontEnd::file_opened(const char* name, bool read_only) {
@@ -147,8 +160,7 @@ Fault WindowFrontEnd::open_window() {
     const std::string drivers = display_drivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error_ = no_display_reason();
-        return Fault::because(error_.c_str());
+        return Fault::because(no_display_reason().c_str());
     }
     video_started_ = true;
 
@@ -192,10 +204,10 @@ void WindowFrontEnd::place_window() {
 }
 
 Fault WindowFrontEnd::fail() {
-    error_ = SDL_GetError();
-    if (error_.empty()) error_ = "SDL gave no reason";
+    const char* error = SDL_GetError();
+    const Fault fault = Fault::because(*error != '\0' ? error : "SDL gave no reason");
     close_window();
-    return Fault::because(error_.c_str());
+    return fault;
 }
 
 bool WindowFrontEnd::make_textures() {

@@ -36,10 +36,12 @@ public:
     Fault entered_graphics_mode(const EgaCard& card) override;
     void leaving_graphics_mode(const EgaCard& card) override;
     KeyCode wait_key(const EgaCard& card) override;
+    void show(const EgaCard& card) override;
     void file_opened(const char* name, bool read_only) override;
     Fault screen_fault() const override { return screen_fault_; }
 
 private:
+    bool show_frame(const EgaCard& card);
     Fault open_window();
     void place_window();
     Fault fail();
@@ -51,7 +53,6 @@ private:
 
     std::string title_;
     WindowScaling scaling_;
-    std::string error_;   // the text of the last fault handed out
     Fault screen_fault_;  // the window could not be opened
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
