@@ -104,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"three_planes_of_1_bit", stored_as(3, 1), "an 8-colour picture (3 planes of 1 bit)" + only_16},
         FormatCase{"three_planes_of_8_bits", stored_as(3, 8), "a 24-bit picture (3 planes of 8 bits)" + only_16},
         FormatCase{"four_planes_of_8_bits", stored_as(4, 8), "a 32-bit picture (4 planes of 8 bits)" + only_16},
+        // The article as the number is spoken.
+        FormatCase{"eleven_bits", stored_as(11, 1), "an 11-bit picture (11 planes of 1 bit)" + only_16},
+        FormatCase{"eighteen_bits", stored_as(2, 9), "an 18-bit picture (2 planes of 9 bits)" + only_16},
+        FormatCase{"eighty_bits", stored_as(10, 8), "an 80-bit picture (10 planes of 8 bits)" + only_16},
+        FormatCase{"eight_hundred_bits", stored_as(100, 8), "an 800-bit picture (100 planes of 8 bits)" + only_16},
+        FormatCase{"two_thousand_bits", stored_as(255, 8), "a 2040-bit picture (255 planes of 8 bits)" + only_16},
         FormatCase{"four_planes_of_2_bits", stored_as(4, 2), "a 256-colour picture (4 planes of 2 bits)" + only_16},
         FormatCase{"two_planes_of_2_bits", stored_as(2, 2),
                    "a 16-colour picture (2 planes of 2 bits); only 4 planes of 1 bit or 1 plane of 4 bits can be "

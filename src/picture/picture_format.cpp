@@ -50,10 +50,8 @@ PictureFormat identify_picture(const PictureHeader& header) {
     } else if (header.Encoding() != run_length_encoded) {
         std::snprintf(format.refusal.data(), format.refusal.size(), "its data use an unknown encoding (%u)",
                       static_cast<unsigned>(header.Encoding()));
-    } else if ((header.NPlanes() == 4 && header.BitsPerPixel() == 1) ||
-               (header.NPlanes() == 1 && header.BitsPerPixel() == 4)) {
-        format.layout = pixel_layout(header);
-    } else {
+    } else if (!(header.NPlanes() == 4 && header.BitsPerPixel() == 1) &&
+               !(header.NPlanes() == 1 && header.BitsPerPixel() == 4)) {
         describe_refused_kind(header, format.refusal);
     }
     return format;

@@ -17,7 +17,6 @@ enum class PixelLayout {
 };
 
 struct PictureFormat {
-    PixelLayout layout = PixelLayout::planes;
     std::array<char, 160> refusal{};   // empty when the picture can be edited
 
     bool editable() const { return refusal[0] == '\0'; }
