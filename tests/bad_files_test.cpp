@@ -100,7 +100,7 @@ TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
     if (c.kind == Kind::file_without_write_permission) {
         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
         if (!testing::run_as_ordinary_user(request, directory.path())) {
-            GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run " << QUILLMAR_BINARY;
+            GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run a copy of " << QUILLMAR_BINARY;
         }
     }
     const testing::ProcessOutcome outcome = run_quillmar(request, directory.path());

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <iterator>
@@ -19,6 +20,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "temporary_directory.h"
 
 extern char** environ;
 
@@ -43,6 +46,7 @@ struct UserAndGroup {
 };
 
 struct ProcessRequest {
+    std::string program = QUILLMAR_BINARY;
     std::vector<std::string> arguments;
     std::vector<std::string> environment;    // NAME=value, over the test's own
     std::optional<UserAndGroup> run_as;      // needs root
@@ -58,16 +62,32 @@ struct ProcessOutcome {
     std::string standard_error;
 };
 
-// An unprivileged user who can run the built program, for tests that need
-// one: root may write any file. None when there is no such user.
-inline std::optional<UserAndGroup> unprivileged_user() {
+// A copy of the built program that every user may run, made once: the build
+// tree may lie where only root can reach it (a clone in /root). Empty when it
+// cannot be made.
+inline const std::string& program_for_every_user() {
+    static const TemporaryDirectory directory;
+    static const std::string program = [] {
+        const std::string copy = directory / "quillmar";
+        std::error_code error;
+        std::filesystem::copy_file(QUILLMAR_BINARY, copy, error);
+        const bool usable =
+            !error && chmod(copy.c_str(), 0755) == 0 && chmod(directory.path().c_str(), 0755) == 0;
+        return usable ? copy : std::string();
+    }();
+    return program;
+}
+
+// An unprivileged user who can run `program`, for tests that need one: root
+// may write any file. None when there is no such user.
+inline std::optional<UserAndGroup> unprivileged_user(const std::string& program) {
     const passwd* nobody = getpwnam("nobody");
     if (nobody == nullptr || nobody->pw_uid == 0) return std::nullopt;
     const UserAndGroup user{nobody->pw_uid, nobody->pw_gid};
     const pid_t probe = fork();
     if (probe == 0) {
         const bool dropped = setgroups(0, nullptr) == 0 && setgid(user.group) == 0 && setuid(user.user) == 0;
-        _exit(dropped && access(QUILLMAR_BINARY, X_OK) == 0 ? 0 : 1);
+        _exit(dropped && access(program.c_str(), X_OK) == 0 ? 0 : 1);
     }
     int status = 0;
     if (probe < 0 || waitpid(probe, &status, 0) != probe || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -77,11 +97,14 @@ inline std::optional<UserAndGroup> unprivileged_user() {
 }
 
 // Makes the run an ordinary user's when the tests run as root, who may write
-// any file, and lets that user reach `directory`; false when there is no user
-// to run as.
+// any file: that user runs a copy of the program and may reach `directory`.
+// False when there is no user to run as.
 inline bool run_as_ordinary_user(ProcessRequest& request, const std::string& directory) {
     if (geteuid() != 0) return true;
-    request.run_as = unprivileged_user();
+    const std::string& program = program_for_every_user();
+    if (program.empty()) return false;
+    request.run_as = unprivileged_user(program);
+    request.program = program;
     return request.run_as && chmod(directory.c_str(), 0755) == 0;
 }
 
@@ -90,7 +113,7 @@ inline bool run_as_ordinary_user(ProcessRequest& request, const std::string& dir
 inline ProcessOutcome run_quillmar(const ProcessRequest& request, const std::string& scratch) {
     // Everything the child needs is made before the fork: after it, only
     // calls that are safe between fork and exec.
-    std::vector<std::string> argument_text{QUILLMAR_BINARY};
+    std::vector<std::string> argument_text{request.program};
     argument_text.insert(argument_text.end(), request.arguments.begin(), request.arguments.end());
     std::vector<std::string> environment_text;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -131,7 +154,7 @@ inline ProcessOutcome run_quillmar(const ProcessRequest& request, const std::str
     close(output);
     close(error);
     if (child < 0) {
-        outcome.standard_error = "the test could not start " + std::string(QUILLMAR_BINARY);
+        outcome.standard_error = "the test could not start " + request.program;
         return outcome;
     }
 

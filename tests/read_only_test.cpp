@@ -133,7 +133,7 @@ TEST_P(ReadOnlyFileOnDiskTest, IsShownAndLeftByteForByte) {
     request.arguments = {path};
     request.environment = {"QUILLMAR_DISPLAY=headless", std::string("QUILLMAR_KEYS=") + c.keys};
     if (!testing::run_as_ordinary_user(request, directory.path())) {
-        GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run " << QUILLMAR_BINARY;
+        GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run a copy of " << QUILLMAR_BINARY;
     }
     const testing::ProcessOutcome outcome = run_quillmar(request, directory.path());
 

@@ -209,19 +209,25 @@ for signal in INT TERM; do
 done
 
 # A file that may not be written is shown all the same, and the title says
-# so; Esc ends as usual. Root may write any file, so root runs it as nobody.
+# so; Esc ends as usual. Root may write any file, so root runs it as nobody,
+# a copy of the program with its window module, as the build tree may lie
+# where only root can reach it.
 as_ordinary_user=()
+program=$quillmar
 if [[ $(id -u) -eq 0 ]]; then
     as_ordinary_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups --)
     chmod 711 "$work"
+    mkdir -m 755 "$work/program"
+    cp "$quillmar" "$(dirname "$quillmar")/quillmar-window.so" "$work/program/"
+    program=$work/program/quillmar
 fi
 mkdir -m 755 "$work/read-only"
 cp "$work/original.pcx" "$work/read-only/pic.pcx"
 chmod 444 "$work/read-only/pic.pcx"
-(cd "$work/read-only" && exec env --default-signal=INT,TERM "${as_ordinary_user[@]}" "$quillmar" pic.pcx \
+(cd "$work/read-only" && exec env --default-signal=INT,TERM "${as_ordinary_user[@]}" "$program" pic.pcx \
     </dev/null >"$work/output" 2>&1) &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^QUILLMAR - pic\.pcx \(read-only\)$' | head -n 1) || true
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(read-only\)$' | head -n 1) || true
 if [[ -n "$window" ]]; then
     xdotool windowfocus --sync "$window"
     xdotool key Escape
