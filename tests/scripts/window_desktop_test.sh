@@ -18,8 +18,7 @@ work=$(mktemp -d)
 source "$here/x_session.sh"
 trap 'end_x_processes; rm -rf "$work"' EXIT
 
-require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmcrop c++
-command -v openbox >/dev/null || { echo "window_desktop_test: openbox is not installed; skipped" >&2; exit 77; }
+require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmcrop c++ openbox
 build_x_window_probe
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT QUILLMAR_SCALING
 "$make_sample_picture" "$work/original.pcx"
@@ -87,8 +86,9 @@ if [[ -n "$window" ]]; then
     done
     xdotool key super+Return F12 ctrl+Return ctrl+c
     wait_for 50 test -e "$work/frame-2.png" || fail "Ctrl+Enter and Ctrl+C did not both reach the program"
-    window_image "$window" >"$work/after.ppm"
-    cmp -s "$work/before.ppm" "$work/after.ppm" || fail "Super+Enter, F12, Ctrl+Enter or Ctrl+C changed the screen"
+    # The screenshot of a wait is taken before the window shows that frame.
+    shows_the_first_screen() { window_image "$window" >"$work/after.ppm" && cmp -s "$work/before.ppm" "$work/after.ppm"; }
+    wait_for 50 shows_the_first_screen || fail "Super+Enter, F12, Ctrl+Enter or Ctrl+C changed the screen"
     xdotool key Right
     wait_for 50 test -e "$work/frame-3.png" || fail "Right did not reach the program"
     xdotool key Escape

@@ -15,8 +15,7 @@ work=$(mktemp -d)
 source "$here/x_session.sh"
 trap 'end_x_processes; rm -rf "$work"' EXIT
 
-require_tools Xvfb xdotool xwd xwdtopnm pnmcut ppmtopcx c++
-command -v openbox >/dev/null || { echo "window_scaling_test: openbox is not installed; skipped" >&2; exit 77; }
+require_tools Xvfb xdotool xwd xwdtopnm pnmcut ppmtopcx c++ openbox
 build_x_window_probe
 c++ -O2 -o "$work/stripe_centres" "$here/stripe_centres.cpp"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT QUILLMAR_SCALING

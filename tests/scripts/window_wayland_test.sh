@@ -15,10 +15,7 @@ work=$(mktemp -d)
 source "$here/x_session.sh"
 trap 'end_x_processes; rm -rf "$work"' EXIT
 
-require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmcrop ppmcolormask ppmhist c++
-for program in weston openbox; do
-    command -v "$program" >/dev/null || { echo "window_wayland_test: $program is not installed; skipped" >&2; exit 77; }
-done
+require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmcrop ppmcolormask ppmhist c++ weston openbox
 build_x_window_probe
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT QUILLMAR_SCALING
 "$make_sample_picture" "$work/original.pcx"
