@@ -256,28 +256,25 @@ __attribute__((target("ssse3,bmi,popcnt"), flatten)) std::size_t take_decoded_by
 
 #endif
 
-// The fastest first; the last needs nothing of the processor.
-const std::array decode_kernel_table = {
-#ifdef QUILLMAR_DECODE_SSSE3
-    DecodeKernel{"ssse3_bmi_popcnt", take_decoded_bytes_ssse3, has_ssse3_bmi_popcnt()},
-#endif
-    DecodeKernel{"run_by_run", take_decoded_bytes_run_by_run, true},
-};
+bool always() { return true; }
 
-// Chosen once, as the program starts: the processor does not change.
-const TakeDecodedBytes fastest_decode_kernel = [] {
-    for (const DecodeKernel& kernel : decode_kernel_table) {
-        if (kernel.available) return kernel.take;
-    }
-    return take_decoded_bytes_run_by_run;
-}();
+// Made before any code runs, so that other files' start-up may use it.
+constexpr DecodeKernel decode_kernel_table[] = {
+    {"run_by_run", always, take_decoded_bytes_run_by_run},
+#ifdef QUILLMAR_DECODE_SSSE3
+    {"ssse3_bmi_popcnt", has_ssse3_bmi_popcnt, take_decoded_bytes_ssse3},
+#endif
+};
 
 }  // namespace
 
 std::span<const DecodeKernel> decode_kernels() { return decode_kernel_table; }
 
 std::size_t take_decoded_bytes(PictureStream& stream, PictureFile& file, std::uint8_t* out, std::size_t count) {
-    return fastest_decode_kernel(stream, file, out, count);
+    // Chosen once: the processor does not change.
+    static const TakeDecodedBytes chosen =
+        last_available(std::span<const DecodeKernel>(decode_kernel_table), &DecodeKernel::take);
+    return chosen(stream, file, out, count);
 }
 
 void skip_decoded_bytes(PictureStream& stream, PictureFile& file, std::uint64_t count) {

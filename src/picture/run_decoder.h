@@ -107,11 +107,12 @@ using TakeDecodedBytes = std::size_t (*)(PictureStream& stream, PictureFile& fil
 // features it uses; each gives what every other gives.
 struct DecodeKernel {
     const char* name;
+    bool (*available)();   // whether this processor has what it uses
     TakeDecodedBytes take;
-    bool available;   // this processor has what it uses
 };
 
-// Every kernel built in, the fastest first; the last needs nothing special.
+// Every kernel built in, the plain one first; take_decoded_bytes uses the
+// last one the processor has, chosen once.
 std::span<const DecodeKernel> decode_kernels();
 
 // True once every decoded byte still to come is 0: the file's data are used
