@@ -517,6 +517,8 @@ INSTANTIATE_TEST_SUITE_P(
         PackedCase{"data_ending_mid_line", {40, 7, 463, 99, 213}, true, 5'555},
         PackedCase{"wider_and_taller_than_the_screen", {0, 0, 1199, 499, 600}},
         PackedCase{"off_the_screen_on_both_sides", {-100, -10, 900, 360, 501}, true},
+        PackedCase{"widest_rows_decoded_whole", {0, 0, 1023, 20, 512}, true},
+        PackedCase{"narrowest_rows_decoded_in_parts", {0, 0, 1025, 20, 513}, true},
         PackedCase{"long_lines_off_both_sides", {-300, -5, 1500, 30, 901}},
         PackedCase{"long_lines_data_ending_early", {-30, 0, 1500, 40, 766}, true, 12'345},
         PackedCase{"right_of_the_screen", {700, 0, 900, 10, 101}}),

@@ -37,10 +37,10 @@ struct DrawLayout {
     std::int32_t pad_count = 0;      // bytes taken and dropped after the right one
 };
 
-// A plane-line plots bytes j = 0 .. min(last_column - first_column,
-// BytesPerLine - 1) and drops the rest of its BytesPerLine bytes. Ymin past
-// the last row gives no rows; so do Xmin beyond Xmax and BytesPerLine below 1,
-// which have no pixel to draw, so that nothing is decoded for them either.
+// A plane-line plots bytes j = 0 .. min(last_column - first_column, its
+// length - 1) and drops the rest of its bytes. Ymin past the last row gives
+// no rows; so do Xmin beyond Xmax and BytesPerLine below 1, which have no
+// pixel to draw, so that nothing is decoded for them either.
 DrawLayout compute_draw_layout(const PictureHeader& header);
 
 }  // namespace quillmar

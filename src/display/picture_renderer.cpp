@@ -15,8 +15,8 @@ namespace {
 
 // Rows whose four plane-lines take at most this many bytes each (every
 // picture up to 1,024 pixels wide) are decoded in one go, the bytes off the
-// screen with them; longer plane-lines are decoded one at a time and their
-// bytes off the screen skipped.
+// screen with them; longer rows are decoded in parts, their bytes off the
+// screen skipped.
 constexpr std::int32_t row_decoded_line_bytes = 128;
 
 // Which bytes of a plane-line fall on the screen: bytes j = first .. end - 1
@@ -113,8 +113,7 @@ void write_row(Drawing& drawing, std::int32_t row, const std::uint8_t* bytes, st
     }
 }
 
-// The plane bytes, from the first on the screen, that `count` packed bytes
-// taken from the first on the screen fill.
+// The plane bytes of each plane that `count` packed bytes fill.
 std::int32_t unpacked(std::size_t count) { return static_cast<std::int32_t>(plane_bytes_of_packed(count)); }
 
 // A whole row decoded in one go, the bytes off the screen with it.

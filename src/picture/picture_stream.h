@@ -26,7 +26,7 @@ struct PictureStream {
     ReadBuffer read_buffer{};
     std::size_t data_cursor = header_size;   // next byte of the data window to take
     std::size_t data_end = header_size;      // end of what the last read delivered
-    bool eof_flag = false;                   // a refill delivered nothing: the data are used up
+    bool eof_flag = false;                   // a refill delivered nothing or failed: the data are used up
     RunDecoder run_decoder;
 };
 
