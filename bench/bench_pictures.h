@@ -45,13 +45,7 @@ inline std::vector<std::uint8_t> packed_sample_picture() {
     auto drawn = std::make_unique<testing::OpenedPicture>(sample_picture());
     draw_picture(drawn->program.stream, drawn->program.file, drawn->program.video);
     const EgaCard& card = drawn->pc.card;
-    return testing::pcx_packed_picture(640, 350, [&card](int x, int y) {
-        int colour = 0;
-        for (int plane = 0; plane < plane_count; ++plane) {
-            colour |= ((card.planes[plane][y * 80 + x / 8] >> (7 - x % 8)) & 1) << plane;
-        }
-        return colour;
-    });
+    return testing::pcx_packed_picture(640, 350, [&card](int x, int y) { return card.pixel_colour(x, y); });
 }
 
 }  // namespace quillmar::bench

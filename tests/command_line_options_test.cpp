@@ -66,7 +66,7 @@ TEST_F(CommandLineOptionsTest, AWriteErrorFailsTheHelp) {
 // A path that ends in --help is a file name like any other.
 TEST_F(CommandLineOptionsTest, APathEndingInHelpNamesAFile) {
     const std::string picture = directory_.path() + "/--help";
-    ASSERT_EQ(std::system((shell_quoted(QUILLMAR_SAMPLE_TOOL) + " " + shell_quoted(picture)).c_str()), 0);
+    ASSERT_TRUE(testing::make_sample_picture(picture));
     const std::string shot = directory_.path() + "/shot.png";
     const ProcessOutcome outcome =
         run({picture}, {"QUILLMAR_DISPLAY=headless", "QUILLMAR_KEYS=Esc", "QUILLMAR_SCREENSHOT=" + shot});

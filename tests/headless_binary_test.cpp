@@ -47,8 +47,7 @@ TEST_P(HeadlessBinaryTest, RunsAsAUserRunsIt) {
     testing::TemporaryDirectory directory;
     const std::string dir = directory.path();
     const std::string picture = dir + "/sample.pcx";
-    ASSERT_EQ(std::system((testing::shell_quoted(QUILLMAR_SAMPLE_TOOL) + " " + testing::shell_quoted(picture)).c_str()),
-              0);
+    ASSERT_TRUE(testing::make_sample_picture(picture));
     const std::string original = file_contents(picture);
 
     testing::ProcessRequest request;

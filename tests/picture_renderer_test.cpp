@@ -66,13 +66,7 @@ std::uint8_t picture_byte(int y, int plane, int j) {
     return static_cast<std::uint8_t>((y + 1000) * 131 + plane * 57 + j * 29 + 0x5D);
 }
 
-int colour_on_screen(const EgaCard& card, int x, int y) {
-    int colour = 0;
-    for (int plane = 0; plane < plane_count; ++plane) {
-        colour |= ((card.planes[plane][y * 80 + x / 8] >> (7 - x % 8)) & 1) << plane;
-    }
-    return colour;
-}
+int colour_on_screen(const EgaCard& card, int x, int y) { return card.pixel_colour(x, y); }
 
 // ---------------------------------------------------------------------------
 // The layout and the planes it draws.

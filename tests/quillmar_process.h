@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,12 @@ inline std::string shell_quoted(const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+// Makes the sample picture at `path` with the build's own tool; false when
+// the tool failed.
+inline bool make_sample_picture(const std::string& path) {
+    return std::system((shell_quoted(QUILLMAR_SAMPLE_TOOL) + " " + shell_quoted(path)).c_str()) == 0;
 }
 
 struct UserAndGroup {

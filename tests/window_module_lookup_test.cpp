@@ -40,7 +40,7 @@ protected:
         installed_ = (fs::path(bin_) / QUILLMAR_MODULE_DIR_FROM_BINDIR / "quillmar-window.so").lexically_normal();
         fs::create_directories(bin_);
         picture_ = directory_.path() + "/sample.pcx";
-        ASSERT_EQ(std::system((shell_quoted(QUILLMAR_SAMPLE_TOOL) + " " + shell_quoted(picture_)).c_str()), 0);
+        ASSERT_TRUE(testing::make_sample_picture(picture_));
     }
 
     testing::TemporaryDirectory directory_;
