@@ -1,8 +1,9 @@
 #!/bin/bash
 # The screen the program shows, read back through a screenshot, against
 # netpbm's own decode (pcxtoppm) of the same 16-colour files, 4 planes of 1
-# bit or 1 plane of 4 bits (packed), which netpbm's ppmtopcx wrote. They must agree pixel for pixel outside the corner
-# that the palette grid covers (text rows 1 to 8, columns 61 to 78).
+# bit or 1 plane of 4 bits (packed), which netpbm's ppmtopcx wrote. They must
+# agree pixel for pixel outside the corner that the palette grid covers (text
+# rows 1 to 8, columns 61 to 78).
 #
 # Usage: bash netpbm_golden_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 set -euo pipefail

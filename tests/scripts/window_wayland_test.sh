@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window under Wayland: weston nested on a virtual X server of the
-# test's own (with openbox), with a socket and a runtime directory of its own. The window
-# opens with a title bar (the decorations libdecor draws) and shows the
-# picture, read back through the X window weston draws into; on a desktop of
-# two pixels to the unit it is sized in real pixels.
+# test's own (with openbox), with a socket and a runtime directory of its
+# own. The window opens with a title bar (the decorations libdecor draws) and
+# shows the picture, read back through the X window weston draws into; on a
+# desktop of two pixels to the unit it is sized in real pixels.
 #
 # Usage: window_wayland_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 set -euo pipefail
