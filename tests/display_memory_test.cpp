@@ -52,7 +52,7 @@ TEST_P(PlaneToChunkyTest, SetsThePlanesBitOfEveryPixelOfTheRunAndNothingElse) {
         pixel = static_cast<std::uint8_t>((pixel & ~(1 << c.plane)) | bit << c.plane);
     }
 
-    kernel.copy(bytes.data(), c.count, c.plane, pixels.data() + guard);
+    kernel.run(bytes.data(), c.count, c.plane, pixels.data() + guard);
 
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         if (pixels[i] != expected[i]) {

@@ -509,7 +509,7 @@ TEST_P(ScanOutKernelTest, GivesEveryPixelTheRgbOfItsColour) {
     auto frame = std::make_unique<ScreenFrame>();
     frame->pixels.fill(Rgb{0x12, 0x34, 0x56});
 
-    kernel.convert(*pixels, colours, *frame);
+    kernel.run(*pixels, colours, *frame);
 
     int wrong = 0;
     for (std::size_t i = 0; i < pixels->size(); ++i) {

@@ -54,7 +54,7 @@ void PrintTo(const TakingPath& path, std::ostream* out) { *out << path.name; }
 
 std::vector<TakingPath> every_path() {
     std::vector<TakingPath> paths = {{"byte_at_a_time"}};
-    for (const DecodeKernel& kernel : decode_kernels()) paths.push_back({kernel.name, kernel.take, kernel.available()});
+    for (const DecodeKernel& kernel : decode_kernels()) paths.push_back({kernel.name, kernel.run, kernel.available()});
     return paths;
 }
 

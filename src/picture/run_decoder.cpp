@@ -256,8 +256,6 @@ __attribute__((target("ssse3,bmi,popcnt"), flatten)) std::size_t take_decoded_by
 
 #endif
 
-bool always() { return true; }
-
 // Made before any code runs, so that other files' start-up may use it.
 constexpr DecodeKernel decode_kernel_table[] = {
     {"run_by_run", always, take_decoded_bytes_run_by_run},
@@ -272,8 +270,7 @@ std::span<const DecodeKernel> decode_kernels() { return decode_kernel_table; }
 
 std::size_t take_decoded_bytes(PictureStream& stream, PictureFile& file, std::uint8_t* out, std::size_t count) {
     // Chosen once: the processor does not change.
-    static const TakeDecodedBytes chosen =
-        last_available(std::span<const DecodeKernel>(decode_kernel_table), &DecodeKernel::take);
+    static const TakeDecodedBytes chosen = last_available(decode_kernel_table);
     return chosen(stream, file, out, count);
 }
 

@@ -16,6 +16,7 @@
 
 #include "picture/picture_file.h"
 #include "picture/picture_stream.h"
+#include "platform/processor_features.h"
 
 namespace quillmar {
 
@@ -103,13 +104,8 @@ std::size_t take_decoded_bytes(PictureStream& stream, PictureFile& file, std::ui
 using TakeDecodedBytes = std::size_t (*)(PictureStream& stream, PictureFile& file, std::uint8_t* out,
                                          std::size_t count);
 
-// One way of taking decoded bytes many at a time, named for the processor
-// features it uses; each gives what every other gives.
-struct DecodeKernel {
-    const char* name;
-    bool (*available)();   // whether this processor has what it uses
-    TakeDecodedBytes take;
-};
+// Ways of taking decoded bytes many at a time.
+using DecodeKernel = Kernel<TakeDecodedBytes>;
 
 // Every kernel built in, the plain one first; take_decoded_bytes uses the
 // last one the processor has, chosen once.

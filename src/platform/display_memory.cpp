@@ -35,7 +35,6 @@ void plane_to_chunky_plain(const std::uint8_t* bytes, std::size_t count, int pla
     }
 }
 
-bool always() { return true; }
 
 #ifdef QUILLMAR_DISPLAY_MEMORY_AVX2
 
@@ -84,8 +83,7 @@ constexpr PlaneToChunkyKernel kernels[] = {
 };
 
 PlaneToChunky fastest_plane_to_chunky() {
-    static const PlaneToChunky chosen =
-        last_available(std::span<const PlaneToChunkyKernel>(kernels), &PlaneToChunkyKernel::copy);
+    static const PlaneToChunky chosen = last_available(kernels);
     return chosen;
 }
 

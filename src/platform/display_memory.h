@@ -15,6 +15,8 @@
 #include <cstring>
 #include <span>
 
+#include "platform/processor_features.h"
+
 namespace quillmar {
 
 inline constexpr std::size_t plane_size = 0x10000;
@@ -157,11 +159,7 @@ private:
 using PlaneToChunky = void (*)(const std::uint8_t* bytes, std::size_t count, int plane,
                                std::uint8_t* pixels);
 
-struct PlaneToChunkyKernel {
-    const char* name;        // the instruction set it needs, or "plain"
-    bool (*available)();     // whether this processor has it
-    PlaneToChunky copy;
-};
+using PlaneToChunkyKernel = Kernel<PlaneToChunky>;
 
 // Every kernel built in, the plain one first; stores use the last one the
 // processor has, chosen once.

@@ -1,20 +1,30 @@
 // Which instruction sets this processor and its operating system let the
-// program use, checked in this one place for the kernels that choose their
-// fastest way once.
+// program use, checked in this one place, and the tables of kernels, ways of
+// doing one job, from which the fastest the processor has is chosen once.
 #pragma once
 
-#include <span>
+#include <cstddef>
 
 namespace quillmar {
 
-// The function `Kernel::*function` of the last of `kernels` this processor
-// has: such tables list first the plain way, which every processor has, and
-// then faster ways that need more of it.
-template <typename Kernel, typename Function>
-Function last_available(std::span<const Kernel> kernels, Function Kernel::*function) {
-    Function chosen = kernels.front().*function;
-    for (const Kernel& kernel : kernels) {
-        if (kernel.available()) chosen = kernel.*function;
+// One way of doing a job; every kernel of a job gives what the others give.
+template <typename Function>
+struct Kernel {
+    const char* name;      // the instruction sets it needs, or "plain"
+    bool (*available)();   // whether this processor has them
+    Function run;
+};
+
+inline bool always() { return true; }
+
+// The last of `kernels` this processor has: such tables list first the
+// plain way, which every processor has, and then faster ways that need more
+// of it.
+template <typename Function, std::size_t count>
+Function last_available(const Kernel<Function> (&kernels)[count]) {
+    Function chosen = kernels[0].run;
+    for (const Kernel<Function>& kernel : kernels) {
+        if (kernel.available()) chosen = kernel.run;
     }
     return chosen;
 }

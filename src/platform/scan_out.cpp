@@ -47,7 +47,6 @@ void chunky_to_rgb_plain(const ChunkyScreen& pixels, const ScreenColours& colour
     }
 }
 
-bool always() { return true; }
 
 #ifdef QUILLMAR_SCAN_OUT_AVX2
 
@@ -206,8 +205,7 @@ constexpr ScanOutKernel kernels[] = {
 };
 
 ChunkyToRgb fastest_chunky_to_rgb() {
-    static const ChunkyToRgb chosen =
-        last_available(std::span<const ScanOutKernel>(kernels), &ScanOutKernel::convert);
+    static const ChunkyToRgb chosen = last_available(kernels);
     return chosen;
 }
 

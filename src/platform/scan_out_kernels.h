@@ -17,11 +17,7 @@ using ScreenColours = std::array<Rgb, 16>;
 // Every pixel of `pixels` (colour numbers 0-15) through `colours` into `frame`.
 using ChunkyToRgb = void (*)(const ChunkyScreen& pixels, const ScreenColours& colours, ScreenFrame& frame);
 
-struct ScanOutKernel {
-    const char* name;        // the instruction set it needs, or "plain"
-    bool (*available)();     // whether this processor has it
-    ChunkyToRgb convert;
-};
+using ScanOutKernel = Kernel<ChunkyToRgb>;
 
 // Every kernel built in, the plain one first; scan_out uses the last one the
 // processor has, chosen once.
