@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "picture/picture_header.h"
-#include "platform/ega_card.h"
+#include "platform/display_memory.h"
 
 namespace quillmar {
 
