@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
         exit_code = 1;
     }
     if (pc->screenshots.fault()) {
-        std::fprintf(stderr, "quillmar: cannot write the screenshot %s: %s\n",
-                     pc->screenshots.failed_path().c_str(), pc->screenshots.fault().text());
+        ErrorLine line;
+        line.set_fault("cannot write the screenshot", pc->screenshots.failed_path().c_str(), pc->screenshots.fault());
+        pc->dos.report_error(line.text());
         exit_code = 1;
     }
     return exit_code;

@@ -1,6 +1,8 @@
 #include "driver/error_line.h"
 
-#include <cstdio>
+#include <cstring>
+
+#include "platform/printable_text.h"
 
 namespace quillmar {
 
@@ -9,18 +11,14 @@ void ErrorLine::append(const char* text) {
     text_[length_] = '\0';
 }
 
+void ErrorLine::append_outside(const char* text) { length_ = append_printable(text_, length_, text); }
+
 void ErrorLine::append_name(const char* name) {
-    for (; *name != '\0'; ++name) {
-        const auto byte = static_cast<unsigned char>(*name);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            append(escaped);
-        } else {
-            const char plain[2] = {*name, '\0'};
-            append(plain);
-        }
-    }
+    const std::size_t length = std::strlen(name);
+    const bool quoted = length == 0 || name[0] == ' ' || name[length - 1] == ' ';
+    if (quoted) append("\"");
+    append_outside(name);
+    if (quoted) append("\"");
 }
 
 void ErrorLine::set(const char* what, const char* name, const char* reason, const char* note) {
@@ -30,7 +28,7 @@ void ErrorLine::set(const char* what, const char* name, const char* reason, cons
     append(" ");
     append_name(name);
     append(": ");
-    append(reason);
+    append_outside(reason);
     append(note);
 }
 

@@ -15,8 +15,11 @@ public:
     bool empty() const { return text_[0] == '\0'; }
     const char* text() const { return text_.data(); }
 
-    // "quillmar: " + what + " " + name + ": " + reason + note, where the name's
-    // control characters are shown as \xHH so that the line stays one line.
+    // "quillmar: " + what + " " + name + ": " + reason + note. The name and
+    // the reason come from outside: their control characters and bytes that
+    // are not UTF-8 are shown as \xHH, so that the line stays one line and
+    // does nothing to the terminal. A name that is empty or begins or ends
+    // with a blank is shown in double quotes, so that its blanks are seen.
     void set(const char* what, const char* name, const char* reason, const char* note = "");
     void set_fault(const char* what, const char* name, const Fault& fault, const char* note = "") {
         set(what, name, fault.text(), note);
@@ -26,16 +29,20 @@ public:
     // The screen could not be shown: the line that says how to do without one.
     void set_no_screen(const Fault& fault) {
         set_plain("cannot open a window: ");
-        append(fault.text());
+        append_outside(fault.text());
         append(" (set QUILLMAR_DISPLAY=headless to run without one)");
     }
+    // The program's own text, as it is.
     void append(const char* text);
+    // Text from outside the program, shown printable.
+    void append_outside(const char* text);
 
 private:
     void append_name(const char* name);
 
-    // Room for the longest name with every byte shown as \xHH, and the rest.
-    std::array<char, 4 * file_name_size + 512> text_{};
+    // Room for the longest name and the longest reason with every byte shown
+    // as \xHH, and the program's own words around them.
+    std::array<char, 4 * file_name_size + 4 * Fault::reason_capacity + 512> text_{};
     std::size_t length_ = 0;
 };
 

@@ -10,34 +10,17 @@ namespace {
 
 char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// One line of text in a fault's room; what does not fit is not added.
+// One line of text in a fault's room; what does not fit is not added. The
+// names go in as they are: whoever prints the fault shows them printable.
 class FaultLine {
 public:
     bool fits(std::size_t length) const { return length_ + length < text_.size(); }
     void add(const char* text) {
         for (; *text != '\0' && fits(1); ++text) text_[length_++] = *text;
     }
-    // A name's control characters shown as \xHH, so that the line stays one.
-    static std::size_t shown_length(const char* name) {
-        std::size_t length = 0;
-        for (; *name != '\0'; ++name) length += is_control(*name) ? 4 : 1;
-        return length;
-    }
-    void add_name(const char* name) {
-        for (; *name != '\0'; ++name) {
-            char shown[5] = {*name, '\0'};
-            if (is_control(*name)) std::snprintf(shown, sizeof shown, "\\x%02x", static_cast<unsigned char>(*name));
-            add(shown);
-        }
-    }
     const char* text() const { return text_.data(); }
 
 private:
-    static bool is_control(char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    }
-
     std::array<char, Fault::reason_capacity> text_{};
     std::size_t length_ = 0;
 };
@@ -80,10 +63,10 @@ Fault CaseMatches::ambiguity() const {
     std::size_t shown = 0;
     for (; shown < std::min(count_, kept_names); ++shown) {
         const char* name = kept_[shown].data();
-        const std::size_t length = (shown > 0 ? 2 : 0) + FaultLine::shown_length(name);
+        const std::size_t length = (shown > 0 ? 2 : 0) + std::strlen(name);
         if (!line.fits(length + static_cast<std::size_t>(more_length))) break;
         if (shown > 0) line.add(", ");
-        line.add_name(name);
+        line.add(name);
     }
     if (shown == 0) {
         std::snprintf(more, sizeof more, "%zu files)", count_);
