@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/key_script.h"
+#include "platform/printable_text.h"
 
 namespace quillmar {
 
@@ -16,8 +17,7 @@ bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& 
         if (strcasecmp(display, "headless") == 0) {
             settings.headless = true;
         } else if (strcasecmp(display, "window") != 0) {
-            error = std::string("quillmar: QUILLMAR_DISPLAY must be window or headless, not \"") +
-                    display + "\"";
+            error = "quillmar: QUILLMAR_DISPLAY must be window or headless, not \"" + printable(display) + "\"";
             return false;
         }
     }
@@ -26,14 +26,14 @@ bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& 
     const char* scaling = std::getenv("QUILLMAR_SCALING");
     if (scaling != nullptr && *scaling != '\0' && strcasecmp(scaling, "even") != 0 &&
         strcasecmp(scaling, "nearest") != 0) {
-        error = std::string("quillmar: QUILLMAR_SCALING must be even or nearest, not \"") + scaling + "\"";
+        error = "quillmar: QUILLMAR_SCALING must be even or nearest, not \"" + printable(scaling) + "\"";
         return false;
     }
 
     if (const char* keys = std::getenv("QUILLMAR_KEYS")) {
         KeyScript script = parse_key_script(keys);
         if (!script.ok()) {
-            error = "quillmar: QUILLMAR_KEYS: unknown key \"" + script.bad_token + "\"";
+            error = "quillmar: QUILLMAR_KEYS: unknown key \"" + printable(script.bad_token) + "\"";
             return false;
         }
         settings.keys = std::move(script.keys);
