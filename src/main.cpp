@@ -58,9 +58,15 @@ int main(int argc, char** argv) {
         pc->dos.report_error(line.text());
         exit_code = 1;
     }
-    if (pc->screenshots.fault()) {
+    if (const Screenshots& screenshots = pc->screenshots; screenshots.fault()) {
         ErrorLine line;
-        line.set_fault("cannot write the screenshot", pc->screenshots.failed_path().c_str(), pc->screenshots.fault());
+        if (screenshots.would_overwrite_picture()) {
+            line.set_plain("the screenshot ");
+            line.append_name(screenshots.failed_path().c_str());
+            line.append(" would overwrite the picture");
+        } else {
+            line.set_fault("cannot write the screenshot", screenshots.failed_path().c_str(), screenshots.fault());
+        }
         pc->dos.report_error(line.text());
         exit_code = 1;
     }

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,7 +66,7 @@ Bytes random_bytes() {
     return image;
 }
 
-enum class Kind { regular_file, file_without_write_permission, directory, fifo };
+enum class Kind { regular_file, file_without_write_permission, directory, fifo, socket, dangling_link };
 
 struct BadFile {
     const char* name;
@@ -96,6 +99,18 @@ TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
     }
     case Kind::directory: ASSERT_EQ(mkdir(path.c_str(), 0755), 0); break;
     case Kind::fifo: ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); break;
+    case Kind::socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listening, 0);
+        ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        close(listening);
+        break;
+    }
+    case Kind::dangling_link: ASSERT_EQ(symlink("gone.pcx", path.c_str()), 0); break;
     }
     if (c.kind == Kind::file_without_write_permission) {
         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
@@ -129,6 +144,8 @@ TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
     }
     case Kind::directory: EXPECT_TRUE(S_ISDIR(status.st_mode)); break;
     case Kind::fifo: EXPECT_TRUE(S_ISFIFO(status.st_mode)); break;
+    case Kind::socket: EXPECT_TRUE(S_ISSOCK(status.st_mode)); break;
+    case Kind::dangling_link: EXPECT_TRUE(S_ISLNK(status.st_mode)); break;
     }
 }
 
@@ -161,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return header_then(random_bytes(), 1); }, 0, ""},
         BadFile{"ff_data_after_the_header", Kind::regular_file, [] { return header_then({0xFF}, 70000); }, 0, ""},
         BadFile{"directory", Kind::directory, nullptr, 1, "Is a directory"},
-        BadFile{"fifo", Kind::fifo, nullptr, 1, "not a regular file"},
+        BadFile{"fifo", Kind::fifo, nullptr, 1, "not a regular file (a named pipe)"},
+        BadFile{"socket", Kind::socket, nullptr, 1, "not a regular file (a socket)"},
+        BadFile{"dangling_link", Kind::dangling_link, nullptr, 1, "a link to a file that does not exist (gone.pcx)"},
         BadFile{"no_write_permission_is_only_viewed", Kind::file_without_write_permission, header_alone, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -42,16 +42,16 @@ TEST_P(FileNameTest, TakesTheNameFromTheTail) {
 INSTANTIATE_TEST_SUITE_P(
     Tails, FileNameTest,
     ::testing::Values(
-        NameCase{"one_leading_blank", " pic", true, "pic"},
-        NameCase{"many_leading_blanks", "    pic.pcx", true, "pic.pcx"},
+        NameCase{"the_blank_before_the_argument", " pic", true, "pic"},
+        NameCase{"quoted_leading_blanks_belong_to_it", "    pic.pcx", true, "   pic.pcx"},
         NameCase{"tab_is_part_of_the_name", " \tpic", true, "\tpic"},
         NameCase{"further_words_belong_to_it", " a.pcx b", true, "a.pcx b"},
         NameCase{"trailing_blanks_belong_to_it", " pic  ", true, "pic  "},
-        NameCase{"blanks_only_leave_the_carriage_return", "   ", true, "\r"},
+        NameCase{"blanks_only", "   ", true, "  "},
+        NameCase{"empty_argument", " ", true, ""},
         NameCase{"dot_in_a_directory_part", " ..\\pictures\\pic", true, "..\\pictures\\pic"},
         NameCase{"longest_name_linux_opens_fits", " " + std::string(4095, 'n'), true, std::string(4095, 'n')},
-        NameCase{"blanks_before_it_do_not_count", std::string(3000, ' ') + std::string(4095, 'n'), true,
-                 std::string(4095, 'n')},
+        NameCase{"quoted_blanks_count", "  " + std::string(4094, 'n'), true, " " + std::string(4094, 'n')},
         // What does not fit is kept as far as it goes, marked as cut, for the message.
         NameCase{"one_byte_more_is_cut", " " + std::string(4096, 'n'), false, std::string(4092, 'n') + "..."},
         NameCase{"a_cut_tail_is_too_long", " pic", false, "pic...", true}),

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "", ""},
         CaseOfNames{"folders_are_taken_as_typed", {"Pictures/TITLE.PCX"}, "pictures/title.pcx", "",
                     "pictures/title.pcx", not_there},
-        CaseOfNames{"a_folder_is_no_match", {"TITLE/other.pcx"}, "title", "", "title.pcx", not_there},
+        CaseOfNames{"a_folder_is_no_match", {"TITLE/other.pcx"}, "title", "", "title", not_there},
         CaseOfNames{"letters_beyond_ascii_keep_their_case", {"\xC3\x89T\xC3\x89.pcx"}, "\xC3\xA9t\xC3\xA9.pcx", "",
                     "\xC3\xA9t\xC3\xA9.pcx", not_there}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -171,7 +171,7 @@ TEST(CaseOfNames, AMatchThatCannotBeOpenedIsReportedUnderTheTypedName) {
     ASSERT_EQ(mkfifo((in + "TITLE.PCX").c_str(), 0644), 0);
     const Outcome outcome = run_on({}, {in + "title.pcx"});
     EXPECT_EQ(outcome.run.exit_code, 1);
-    EXPECT_EQ(outcome.run.standard_error, "quillmar: cannot open " + in + "title.pcx: not a regular file\n");
+    EXPECT_EQ(outcome.run.standard_error, "quillmar: cannot open " + in + "title.pcx: not a regular file (a named pipe)\n");
     EXPECT_TRUE(outcome.opened.empty());
 }
 

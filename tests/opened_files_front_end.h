@@ -15,7 +15,9 @@ using OpenedFile = std::pair<std::string, bool>;   // the name, read-only
 class OpenedFilesFrontEnd : public RecordingFrontEnd {
 public:
     explicit OpenedFilesFrontEnd(std::vector<KeyCode> keys) : RecordingFrontEnd(std::move(keys)) {}
-    void file_opened(const char* name, bool read_only) override { opened.emplace_back(name, read_only); }
+    void file_opened(const char* name, WriteAccess access) override {
+        opened.emplace_back(name, access != WriteAccess::granted);
+    }
 
     std::vector<OpenedFile> opened;
 };

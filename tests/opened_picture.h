@@ -21,13 +21,16 @@ struct OpenedPicture {
         files.fail(failing);
         std::uint8_t saved_mode = 0;
         (void)video.enter_picture_mode(saved_mode);
-        char name[] = "pic.pcx";
         const OpenResult opened = pc.dos.open_file(name);
+        program.file.file_name = name;
         program.file.file_handle = opened.handle;
+        program.file.file_access = opened.access;
+        program.file.file_identity = opened.identity;
         program.stream.data_end =
             pc.dos.read_file(opened.handle, program.stream.read_buffer.data(), read_buffer_size).count;
     }
 
+    char name[8] = "pic.pcx";
     MemoryFiles files;
     FrontEnd front_end;
     Pc pc{PcSettings{}, files, front_end};

@@ -88,10 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"dot_in_directory_part", "pic.pcx", {"..\\pictures\\pic"}, {"..\\pictures\\pic"}, 1,
                  "quillmar: cannot open ..\\pictures\\pic: No such file or directory", 1},
         OpenCase{"further_words_are_part_of_the_name", "a.pcx b", {"a.pcx", "b"}, {"a.pcx b"}, 0, "", 1},
-        OpenCase{"blanks_only", "pic", {"", "", ""}, {"\r", "\r.pcx"}, 1,
-                 "quillmar: cannot open \\x0d.pcx: No such file or directory", 1},
+        // Blanks alone, or nothing, name no file: nothing is tried, not even ".pcx".
+        OpenCase{"blanks_only", "pic", {"", "", ""}, {}, 1,
+                 "quillmar: cannot open \"  \": No such file or directory", 1},
+        OpenCase{"empty_name", ".pcx", {""}, {}, 1, "quillmar: cannot open \"\": No such file or directory", 1},
+        // The shell split the words: a blank the user quoted is part of the name.
+        OpenCase{"quoted_leading_blank", "pic.pcx", {" pic.pcx"}, {" pic.pcx"}, 1,
+                 "quillmar: cannot open \" pic.pcx\": No such file or directory", 1},
+        OpenCase{"quoted_leading_blank_is_found", " pic.pcx", {" pic.pcx"}, {" pic.pcx"}, 0, "", 1},
         OpenCase{"leading_tab", "pic", {"\tpic"}, {"\tpic", "\tpic.pcx"}, 1,
-                 "quillmar: cannot open \\x09pic.pcx: No such file or directory", 1},
+                 "quillmar: cannot open \\x09pic: No such file or directory", 1},
         // A name in other capitals is found when nothing has the exact name.
         OpenCase{"case_ignored_through_the_pcx_retry", "PIC.PCX", {"pic"}, {"pic", "pic.pcx", "PIC.PCX"}, 0, "", 1},
         OpenCase{"folder_taken_as_typed", "Dir/pic.pcx", {"dir/PIC.PCX"}, {"dir/PIC.PCX"}, 1,
@@ -114,27 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "quillmar: cannot open pic.pcx: Permission denied", 1, EACCES}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProgramFlow, ShortTailPrintsTheBannerAndWaitsForOneKey) {
-    // From a command line the tail always starts with a blank: nothing typed,
-    // or one empty argument, give lengths 0 and 1.
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {""}}) {
-        MemoryFiles files("x", header_only_picture());
-        CountingFrontEnd front_end;
-        int pipe_ends[2];
-        ASSERT_EQ(pipe(pipe_ends), 0);
-        ASSERT_EQ(write(pipe_ends[1], "kq", 2), 2);
-        auto run = ProgramHarness(files, arguments).front_end(front_end).console(pipe_ends[0]).run();
+// Only a command with no argument shows the banner; an empty argument is a
+// name that names no file.
+TEST(ProgramFlow, NoArgumentPrintsTheBannerAndWaitsForOneKey) {
+    MemoryFiles files("x", header_only_picture());
+    CountingFrontEnd front_end;
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    ASSERT_EQ(write(pipe_ends[1], "kq", 2), 2);
+    auto run = ProgramHarness(files, {}).front_end(front_end).console(pipe_ends[0]).run();
 
-        EXPECT_EQ(run.exit_code, 0);
-        EXPECT_EQ(run.standard_output + "$", usage_banner);
-        EXPECT_TRUE(files.names_tried().empty());
-        EXPECT_EQ(front_end.entered, 0) << "the display is not touched";
-        char rest = 0;
-        close(pipe_ends[1]);
-        EXPECT_EQ(read(pipe_ends[0], &rest, 1), 1) << "exactly one key is taken";
-        EXPECT_EQ(rest, 'q');
-        close(pipe_ends[0]);
-    }
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.standard_output + "$", usage_banner);
+    EXPECT_TRUE(files.names_tried().empty());
+    EXPECT_EQ(front_end.entered, 0) << "the display is not touched";
+    char rest = 0;
+    close(pipe_ends[1]);
+    EXPECT_EQ(read(pipe_ends[0], &rest, 1), 1) << "exactly one key is taken";
+    EXPECT_EQ(rest, 'q');
+    close(pipe_ends[0]);
 }
 
 TEST(ProgramFlow, FileShorterThanItsHeaderIsRefusedUntouched) {
@@ -181,53 +185,31 @@ TEST(ProgramFlow, FailedFirstReadIsReported) {
     files.fail(FailingCall::first_read);
     auto run = ProgramHarness(files, {"pic.pcx"}).keys({keys::enter}).run();
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.standard_error, "quillmar: cannot read pic.pcx: Input/output error\n");
+    EXPECT_EQ(run.standard_error, "quillmar: could not read pic.pcx: Input/output error\n");
     EXPECT_FALSE(files.is_open());
     EXPECT_EQ(files.image(), header_only_picture());
 }
 
-TEST(ProgramFlow, FailedRefillEndsThePictureWhereTheFirstReadEnded) {
+// A disk that fails inside the picture: what was read is not the file's
+// picture, so it is neither edited nor saved into, whatever keys follow.
+TEST(ProgramFlow, FailedRefillEndsTheRunBeforeAnyKey) {
     const testing::Bytes picture = testing::striped_picture();
     ASSERT_GT(picture.size(), read_buffer_size + 10000);
-    MemoryFiles failing("pic.pcx", picture);
-    failing.fail(FailingCall::later_read);
-    RecordingFrontEnd failing_screen({keys::space, keys::right, keys::space, keys::esc});
-    auto run = ProgramHarness(failing, {"pic.pcx"}).front_end(failing_screen).run();
+    for (const std::vector<KeyCode>& keys : {std::vector<KeyCode>{keys::esc}, {keys::space, keys::enter}}) {
+        MemoryFiles files("pic.pcx", picture);
+        files.fail(FailingCall::later_read);
+        RecordingFrontEnd screen(keys);
+        auto run = ProgramHarness(files, {"pic.pcx"}).front_end(screen).run();
 
-    MemoryFiles cut("pic.pcx", testing::Bytes(picture.begin(), picture.begin() + read_buffer_size));
-    RecordingFrontEnd cut_screen({});
-    (void)ProgramHarness(cut, {"pic.pcx"}).front_end(cut_screen).run();
-    MemoryFiles whole("pic.pcx", picture);
-    RecordingFrontEnd whole_screen({});
-    (void)ProgramHarness(whole, {"pic.pcx"}).front_end(whole_screen).run();
-
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.standard_error, "");
-    ASSERT_FALSE(failing_screen.snapshots.empty());
-    EXPECT_TRUE(failing_screen.snapshots[0].colours == cut_screen.snapshots.at(0).colours)
-        << "the picture must end as a file that ends there does";
-    EXPECT_FALSE(failing_screen.snapshots[0].colours == whole_screen.snapshots.at(0).colours)
-        << "the failed read must have cut the picture short";
-    EXPECT_EQ(failing.reads(), 2) << "nothing is read after the failed read";
-    EXPECT_EQ(failing.writes(), 0);
-    EXPECT_TRUE(failing.image() == picture) << "Esc must leave the file as it was";
-    EXPECT_FALSE(failing.is_open());
-    EXPECT_EQ(run.pc->bios_video.current_mode(), text_mode_03h);
-}
-
-TEST(ProgramFlow, EnterAfterAFailedRefillStillSavesThePalette) {
-    const testing::Bytes picture = testing::striped_picture();
-    MemoryFiles files("pic.pcx", picture);
-    files.fail(FailingCall::later_read);
-    auto run = ProgramHarness(files, {"pic.pcx"}).keys({keys::down, keys::down, keys::space, keys::enter}).run();
-
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.standard_error, "");
-    testing::Bytes expected = picture;
-    expected[16 + 2] = 0x55;   // register 0 gains its low-intensity blue: b is row 2
-    EXPECT_TRUE(files.image() == expected) << "exactly the colour map is written";
-    EXPECT_EQ(files.commits(), 1);
-    EXPECT_FALSE(files.is_open());
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.standard_error, "quillmar: could not read pic.pcx: Input/output error\n");
+        EXPECT_TRUE(screen.snapshots.empty()) << "no key is waited for";
+        EXPECT_EQ(files.reads(), 2) << "nothing is read after the failed read";
+        EXPECT_EQ(files.seeks() + files.writes(), 0);
+        EXPECT_TRUE(files.image() == picture);
+        EXPECT_FALSE(files.is_open());
+        EXPECT_EQ(run.pc->bios_video.current_mode(), text_mode_03h);
+    }
 }
 
 TEST(ProgramFlow, NoScreenMeansNoFileAndAMessageNamingHeadless) {

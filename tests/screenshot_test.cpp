@@ -2,6 +2,11 @@
 
 #include <png.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstdint>
@@ -18,6 +23,7 @@
 #include "platform/screen_frame.h"
 #include "platform/screenshot.h"
 
+#include "quillmar_process.h"
 #include "temporary_directory.h"
 
 namespace quillmar {
@@ -214,6 +220,68 @@ TEST(Screenshots, KeepTheFirstFailureAndGoOnTrying) {
     EXPECT_TRUE(fs::exists(fs::path(directory.path()) / "later/shot-2.png"));
     EXPECT_FALSE(fs::exists(fs::path(directory.path()) / "later/shot-1.png"));
 }
+
+// A screenshot that fails half way, here at the file-size limit, leaves what
+// its path held before, and no file of its own.
+TEST(WritePng, AFailedScreenshotLeavesTheEarlierFile) {
+    TemporaryDirectory directory;
+    const std::string path = directory / "shot.png";
+    const std::string earlier = "an earlier screenshot";
+    std::ofstream(path) << earlier;
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit small{100, 100};
+        std::signal(SIGXFSZ, SIG_IGN);
+        const ScreenFrame frame;
+        const bool failed = setrlimit(RLIMIT_FSIZE, &small) == 0 && write_png(path.c_str(), frame).os_error == EFBIG;
+        _exit(failed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail with EFBIG";
+    EXPECT_EQ(testing::file_contents(path), earlier);
+    EXPECT_EQ(directory.names(), std::set<std::string>{"shot.png"});
+}
+
+struct OverPictureCase {
+    const char* name;
+    const char* picture;      // the file opened
+    const char* screenshot;   // QUILLMAR_SCREENSHOT, in the same folder
+    const char* refused;      // the screenshot named in the message
+    const char* link;         // a link made to the picture under this name, if any
+};
+
+std::ostream& operator<<(std::ostream& out, const OverPictureCase& c) { return out << c.name; }
+
+class ScreenshotOverPicture : public ::testing::TestWithParam<OverPictureCase> {};
+
+TEST_P(ScreenshotOverPicture, IsRefusedAndThePictureStays) {
+    const OverPictureCase& c = GetParam();
+    TemporaryDirectory directory;
+    const std::string picture = directory / c.picture;
+    ASSERT_TRUE(testing::make_sample_picture(picture));
+    if (c.link != nullptr) fs::create_symlink(c.picture, directory / c.link);
+    const std::vector<std::uint8_t> before = file_bytes(picture);
+    testing::ProcessRequest request;
+    request.arguments = {picture};
+    request.environment = {"QUILLMAR_DISPLAY=headless", "QUILLMAR_KEYS=x",
+                           "QUILLMAR_SCREENSHOT=" + (directory / c.screenshot)};
+
+    const testing::ProcessOutcome outcome = testing::run_quillmar(request, directory.path());
+
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.standard_error,
+              "quillmar: the screenshot " + (directory / c.refused) + " would overwrite the picture\n");
+    EXPECT_EQ(file_bytes(picture), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ScreenshotOverPicture,
+    ::testing::Values(OverPictureCase{"the_picture_itself", "pic.pcx", "pic.pcx", "pic.pcx", nullptr},
+                      OverPictureCase{"numbered_onto_the_picture", "pic0.pcx", "pic%d.pcx", "pic0.pcx", nullptr},
+                      OverPictureCase{"a_link_to_the_picture", "pic.pcx", "shot.png", "shot.png", "shot.png"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillmar

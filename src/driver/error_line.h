@@ -37,8 +37,11 @@ public:
     // Text from outside the program, shown printable.
     void append_outside(const char* text);
 
-private:
+    // A name, a path or any other text from outside, shown printable and, where
+    // its ends would not show, in quotes.
     void append_name(const char* name);
+
+private:
 
     // Room for the longest name and the longest reason with every byte shown
     // as \xHH, and the program's own words around them.

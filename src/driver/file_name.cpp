@@ -13,12 +13,8 @@ constexpr const char cut_mark[] = "...";
 
 bool build_file_name(const CommandTail& tail, std::array<char, file_name_size>& file_name) {
     file_name.fill('\0');
-    std::size_t start = 0;
-    // Only blanks are skipped, and a tail of blanks alone leaves the carriage
-    // return that DOS put after it as the whole name.
-    while (start < tail.length && tail.text[start] == ' ') ++start;
-    const std::size_t end = start < tail.length ? tail.length : tail.length + 1u;
-    const std::size_t length = end - start;
+    const std::size_t start = tail.length > 0 ? 1 : 0;
+    const std::size_t length = tail.length - start;
     if (length < file_name_size && !tail.cut) {
         std::memcpy(file_name.data(), tail.text.data() + start, length);
         return true;
@@ -27,6 +23,11 @@ bool build_file_name(const CommandTail& tail, std::array<char, file_name_size>& 
     std::memcpy(file_name.data(), tail.text.data() + start, shown);
     std::memcpy(file_name.data() + shown, cut_mark, sizeof cut_mark);
     return false;
+}
+
+bool names_no_file(const char* file_name) {
+    while (*file_name == ' ') ++file_name;
+    return *file_name == '\0';
 }
 
 bool add_default_extension(std::array<char, file_name_size>& file_name) {

@@ -21,14 +21,25 @@ namespace {
 constexpr int exit_success = 0;
 constexpr int exit_failure = 1;
 
+void take_opened_file(PictureFile& file, const char* name, const OpenResult& opened) {
+    file.file_name = name;
+    file.file_handle = opened.handle;
+    file.file_access = opened.access;
+    file.file_identity = opened.identity;
+}
+
 // Opens the name as typed, else with ".pcx" added when the name has no dot.
 // At most two opens.
 bool open_picture_file(Program& program, ErrorLine& error) {
     char* name = program.file_name.data();
+    // Blanks alone name no file, and with ".pcx" they would name a hidden one.
+    if (names_no_file(name)) {
+        error.set_fault("cannot open", name, Fault::from_errno(ENOENT));
+        return false;
+    }
     OpenResult opened = program.dos.open_file(name);
     if (!opened.fault) {
-        program.file.file_handle = opened.handle;
-        program.file.file_read_only = opened.read_only;
+        take_opened_file(program.file, name, opened);
         return true;
     }
     if (std::strchr(name, '.') != nullptr) {
@@ -43,13 +54,12 @@ bool open_picture_file(Program& program, ErrorLine& error) {
     }
     opened = program.dos.open_file(name);
     if (!opened.fault) {
-        program.file.file_handle = opened.handle;
-        program.file.file_read_only = opened.read_only;
+        take_opened_file(program.file, name, opened);
         return true;
     }
-    // A name that exists but cannot be opened says more than the ".pcx" that
-    // does not exist either.
-    if (as_typed.os_error == ENOENT) {
+    // The message names what the user typed, unless the ".pcx" name is the
+    // one that exists and could not be opened.
+    if (as_typed.os_error == ENOENT && opened.fault.os_error != ENOENT) {
         error.set_fault("cannot open", name, opened.fault);
     } else {
         name[std::strlen(name) - std::strlen(default_extension)] = '\0';
@@ -68,7 +78,7 @@ int show_and_edit(Program& program, ErrorLine& error) {
     const TransferResult first_read = program.dos.read_file(file.file_handle, stream.read_buffer.data(), read_buffer_size);
     if (first_read.fault || first_read.count < header_size) {
         if (first_read.fault) {
-            error.set_fault("cannot read", name, first_read.fault);
+            error.set_fault("could not read", name, first_read.fault);
         } else {
             error.set("cannot open", name, "the file is shorter than the 128-byte picture header");
         }
@@ -89,6 +99,13 @@ int show_and_edit(Program& program, ErrorLine& error) {
 
     load_palette(header, program.editor.palette_table, program.video);
     draw_picture(stream, file, program.video);
+    // A picture cut short by a failing disk is not the file's picture: it is
+    // neither shown for editing nor saved into.
+    if (stream.read_fault) {
+        error.set_fault("could not read", name, stream.read_fault);
+        (void)program.dos.close_file(file.file_handle);
+        return exit_failure;
+    }
     write_labels(program.video);
     const Fault save = run_editor(program.editor, stream.read_buffer, file, program.video);
     if (save) {
@@ -102,9 +119,9 @@ int show_and_edit(Program& program, ErrorLine& error) {
 
 int run_program(Program& program) {
     const CommandTail& tail = program.dos.command_tail();
-    // DOS keeps the blank typed after the program's name, so a tail shorter
-    // than two characters holds no name: nothing, or that blank alone.
-    if (tail.length < 2) {
+    // Only a command with no argument at all shows the banner: an empty
+    // argument is a name, and names no file.
+    if (tail.length == 0) {
         program.dos.print_text(usage_banner);
         (void)program.dos.wait_key();
         return exit_success;

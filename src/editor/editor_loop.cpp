@@ -43,9 +43,7 @@ Fault run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file
             return {};
         }
         if (key.character == enter_character) {
-            // Nothing is sought or written in a file opened for reading only.
-            Fault fault = file.file_read_only ? Fault::because("the file is read-only")
-                                              : write_back_palette(editor.palette_table, read_buffer, file);
+            Fault fault = write_back_palette(editor.palette_table, read_buffer, file);
             close_picture_file(file, fault);
             return fault;
         }

@@ -1,5 +1,10 @@
 #include "picture/palette.h"
 
+#include <algorithm>
+#include <array>
+
+#include "picture/file_unchanged.h"
+
 namespace quillmar {
 
 void load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video) {
@@ -12,21 +17,33 @@ void load_palette(const PictureHeader& header, PaletteTable& palette_table, Vide
 }
 
 Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buffer, PictureFile& file) {
+    // Nothing is sought or written in a file opened for reading only.
+    if (file.file_access == WriteAccess::read_only) return Fault::because("the file is read-only");
+    if (file.file_access == WriteAccess::in_use) return Fault::because("another QUILLMAR is editing it");
+    if (const Fault fault = changed_since_read(file, read_buffer)) return fault;
+
     std::uint8_t* colormap = read_buffer.data() + colormap_offset;
+    std::array<std::uint8_t, colormap_size> saved{};
     for (std::size_t i = 0; i < colormap_entries; ++i) {
         const ColormapEntry entry = palette_to_colormap(palette_table[i]);
-        std::uint8_t* bytes = colormap + 3 * i;
-        bytes[0] = saved_component(bytes[0], entry.red);
-        bytes[1] = saved_component(bytes[1], entry.green);
-        bytes[2] = saved_component(bytes[2], entry.blue);
+        const std::uint8_t* bytes = colormap + 3 * i;
+        saved[3 * i] = saved_component(bytes[0], entry.red);
+        saved[3 * i + 1] = saved_component(bytes[1], entry.green);
+        saved[3 * i + 2] = saved_component(bytes[2], entry.blue);
     }
 
     DosServices& dos = file.dos;
     if (const Fault fault = dos.seek_file(file.file_handle, colormap_offset)) return fault;
-    const TransferResult written = dos.write_file(file.file_handle, colormap, colormap_size);
+    const TransferResult written = dos.write_file(file.file_handle, saved.data(), colormap_size);
     if (written.fault) return written.fault;
     if (written.count != colormap_size) return Fault::because("only part of the colour map was written");
-    return dos.commit_file(file.file_handle);
+    if (const Fault fault = dos.commit_file(file.file_handle)) return fault;
+    // What is saved is what the file now holds: the next save checks
+    // against it.
+    std::copy(saved.begin(), saved.end(), colormap);
+    const IdentityResult now = dos.identify_file(file.file_handle);
+    if (!now.fault) file.file_identity = now.identity;
+    return {};
 }
 
 }  // namespace quillmar

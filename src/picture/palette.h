@@ -51,10 +51,12 @@ constexpr std::uint8_t saved_component(std::uint8_t in_file, std::uint8_t edited
 // register as soon as its entry is converted.
 void load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video);
 
-// Writes `palette_table` into the Colormap of the header in memory, each
-// byte as saved_component makes it, then into bytes 16 to 63 of the file in
-// one write, and brings them to the disk. Gives the first fault; a write that
-// lands only part of the 48 bytes is one.
+// Writes `palette_table` into bytes 16 to 63 of the file in one write, each
+// byte as saved_component makes it from the header in memory, brings them to
+// the disk, and then into the header in memory. Nothing is written into a
+// file that may not be written, that another editor holds, or that is no
+// longer the file that was read (changed_since_read). Gives the first fault;
+// a write that lands only part of the 48 bytes is one.
 Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buffer, PictureFile& file);
 
 }  // namespace quillmar

@@ -1,10 +1,12 @@
 // The open picture file as the stages that read and write it see it: the
-// DOS services it is reached through, its handle, and whether it could be
-// opened for reading only. The driver opens it; the decoder refills from it,
-// the save writes to it, and the editor closes it.
+// DOS services it is reached through, its name and handle, whether the save
+// may write to it, and what the file was when it was opened, for the save to
+// tell whether it is still the file that was read. The driver opens it; the
+// decoder refills from it, the save writes to it, and the editor closes it.
 #pragma once
 
 #include "platform/dos_services.h"
+#include "platform/file_layer.h"
 
 namespace quillmar {
 
@@ -12,8 +14,10 @@ struct PictureFile {
     explicit PictureFile(DosServices& dos_services) : dos(dos_services) {}
 
     DosServices& dos;
+    const char* file_name = "";   // as it was opened: the name its file must still have
     int file_handle = -1;
-    bool file_read_only = false;   // Enter cannot save
+    WriteAccess file_access = WriteAccess::granted;
+    FileIdentity file_identity;   // at the open, and again after each save
 };
 
 }  // namespace quillmar

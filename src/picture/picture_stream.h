@@ -1,12 +1,14 @@
 // The picture's data as the decoder takes them: the file buffer (the 128-byte
 // picture header, then the data window that refills overwrite), where the
-// decoder stands in it, what the last read delivered, and the run in
-// progress, whose state carries across plane-lines and rows.
+// decoder stands in it, what the last read delivered, why a read failed, and
+// the run in progress, whose state carries across plane-lines and rows.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/fault.h"
 
 namespace quillmar {
 
@@ -27,6 +29,7 @@ struct PictureStream {
     std::size_t data_cursor = header_size;   // next byte of the data window to take
     std::size_t data_end = header_size;      // end of what the last read delivered
     bool eof_flag = false;                   // a refill delivered nothing or failed: the data are used up
+    Fault read_fault;                        // why a refill failed, if one did
     RunDecoder run_decoder;
 };
 

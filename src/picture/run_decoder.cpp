@@ -20,6 +20,7 @@ void refill_window(PictureStream& stream, PictureFile& file) {
     const TransferResult delivered =
         file.dos.read_file(file.file_handle, stream.read_buffer.data() + header_size, data_window_size);
     if (delivered.fault || delivered.count == 0) {
+        stream.read_fault = delivered.fault;
         stream.eof_flag = true;
         stream.data_end = header_size;
         return;

@@ -5,8 +5,9 @@
 // Past the last byte of the file's data the data read as zero bytes: the
 // bytes each read delivered are counted in `data_end`, so neither stale window
 // contents nor anything beyond ReadBuffer is ever decoded. A refill read that
-// fails ends the data as the end of the file does: what the window still holds
-// was decoded already, and nothing says where in the file a failed read left off.
+// fails ends the data as the end of the file does, and is kept in
+// `read_fault`: the picture is not what the file holds, and the driver ends
+// the run with it once drawing is done.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +23,7 @@ namespace quillmar {
 
 // Sets `data_cursor` to the start of the window and reads the next 61,440
 // bytes of the file into it, going on where the last read stopped; a read that
-// delivers nothing, or fails, sets `eof_flag`.
+// delivers nothing, or fails, sets `eof_flag`; a failure is kept in `read_fault`.
 void refill_window(PictureStream& stream, PictureFile& file);
 
 // The zero bytes the window still yields after what a short read delivered:

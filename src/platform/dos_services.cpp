@@ -2,11 +2,27 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/dos_name_match.h"
 
 namespace quillmar {
+
+namespace {
+
+// The folder is the name up to its last part, without the slash: "." when
+// the name has none, "/" for a name right under the root.
+Fault folder_unreadable(const char* name, const char* last_part) {
+    const int length = static_cast<int>(last_part - name);
+    const char* folder = length == 0 ? "." : name;
+    const int shown = length == 0 ? 1 : length == 1 ? 1 : length - 1;
+    char text[Fault::reason_capacity];
+    std::snprintf(text, sizeof text, "the folder %.*s may not be read", shown, folder);
+    return Fault::described(ENOENT, text);
+}
+
+}  // namespace
 
 CommandTail build_command_tail(const std::vector<std::string>& arguments) {
     CommandTail tail;
@@ -33,7 +49,7 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments) {
 OpenResult DosServices::open_file(char* name) {
     OpenResult opened = open_for_editing(name);
     if (opened.fault.os_error == ENOENT) opened = open_ignoring_case(name, opened);
-    if (!opened.fault) front_end_.file_opened(name, opened.read_only);
+    if (!opened.fault) opens_.file_opened(name, opened);
     return opened;
 }
 
@@ -41,8 +57,14 @@ OpenResult DosServices::open_for_editing(const char* name) {
     OpenResult opened = files_.open(name, FileAccess::read_write);
     const int refusal = opened.fault.os_error;
     if (refusal == EACCES || refusal == EPERM || refusal == EROFS) {
-        opened = files_.open(name, FileAccess::read_only);
+        return files_.open(name, FileAccess::read_only);
     }
+    if (opened.fault || files_.lock(opened.handle) != LockResult::held_elsewhere) return opened;
+    // Another editor has it: this one may look, and its save is refused
+    // before anything is written.
+    (void)files_.close(opened.handle);
+    opened = files_.open(name, FileAccess::read_only);
+    if (!opened.fault) opened.access = WriteAccess::in_use;
     return opened;
 }
 
@@ -60,8 +82,10 @@ OpenResult DosServices::open_ignoring_case(char* name, const OpenResult& missing
         listed = files_.list_directory(name, matches);
         *last_part = kept;
     }
+    // The name may be there in another case; nobody can tell.
+    if (listed.os_error == EACCES && missing.fault.reason[0] == '\0') return {-1, WriteAccess::read_only, {}, folder_unreadable(name, last_part)};
     if (listed || matches.count() == 0) return missing;
-    if (matches.count() > 1) return {-1, false, matches.ambiguity()};
+    if (matches.count() > 1) return {-1, WriteAccess::read_only, {}, matches.ambiguity()};
 
     // A match has the length of what was typed, so it is put in its place.
     const std::size_t length = std::strlen(last_part);

@@ -16,7 +16,6 @@
 
 #include "platform/fault.h"
 #include "platform/file_layer.h"
-#include "platform/front_end.h"
 #include "platform/key_code.h"
 #include "platform/keyboard.h"
 
@@ -33,15 +32,24 @@ struct CommandTail {
     bool cut = false;   // the arguments did not fit: the text holds their start
 };
 
+// Told of the picture file DOS opened: its name as opened, and how.
+class FileOpenObserver {
+public:
+    virtual void file_opened(const char* name, const OpenResult& opened) = 0;
+
+protected:
+    ~FileOpenObserver() = default;
+};
+
 // As DOS keeps what was typed after the program's name: one blank before each
 // argument, then a carriage return.
 CommandTail build_command_tail(const std::vector<std::string>& arguments);
 
 class DosServices {
 public:
-    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard, FrontEnd& front_end,
+    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard, FileOpenObserver& opens,
                 std::FILE* standard_output, std::FILE* standard_error)
-        : tail_(tail), files_(files), keyboard_(keyboard), front_end_(front_end),
+        : tail_(tail), files_(files), keyboard_(keyboard), opens_(opens),
           standard_output_(standard_output), standard_error_(standard_error) {}
 
     const CommandTail& command_tail() const { return tail_; }
@@ -51,8 +59,9 @@ public:
     // One line on standard error; the newline is added.
     void report_error(const char* line);
 
-    // Opens for reading and writing; when writing is refused (permission, a
-    // read-only file system) for reading only, with `read_only` set. When no
+    // Opens for reading and writing, and takes the file's editing lock; when
+    // writing is refused (permission, a read-only file system), or another
+    // editor holds the lock, for reading only, `access` saying why. When no
     // file has the exact name, one whose name differs only in the case of the
     // last part's ASCII letters is opened, and that part of `name` is
     // rewritten to the file's own (the length stays); several such files are
@@ -61,6 +70,10 @@ public:
     TransferResult read_file(int handle, std::uint8_t* buffer, std::size_t count) {
         return files_.read(handle, buffer, count);
     }
+    // The open file as it is now, and the file its name leads to now, to
+    // tell whether either changed since the open.
+    IdentityResult identify_file(int handle) { return files_.identify(handle); }
+    IdentityResult identify_path(const char* name) { return files_.identify_path(name); }
     Fault seek_file(int handle, std::uint32_t offset) { return files_.seek(handle, offset); }
     TransferResult write_file(int handle, const std::uint8_t* data, std::size_t count) {
         return files_.write(handle, data, count);
@@ -77,7 +90,7 @@ private:
     CommandTail tail_;
     FileLayer& files_;
     Keyboard& keyboard_;
-    FrontEnd& front_end_;
+    FileOpenObserver& opens_;
     std::FILE* standard_output_;
     std::FILE* standard_error_;
 };

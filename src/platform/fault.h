@@ -21,6 +21,12 @@ struct Fault {
         fault.os_error = error != 0 ? error : -1;
         return fault;
     }
+    // An errno that the program acts on, told in words of our own.
+    static Fault described(int error, const char* text) {
+        Fault fault = because(text);
+        fault.os_error = error;
+        return fault;
+    }
     static Fault because(const char* text) {
         Fault fault;
         if (*text == '\0') text = "unknown error";

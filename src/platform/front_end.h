@@ -5,6 +5,7 @@
 
 #include "platform/bios_video.h"
 #include "platform/fault.h"
+#include "platform/file_layer.h"
 #include "platform/key_code.h"
 
 namespace quillmar {
@@ -16,8 +17,9 @@ public:
     // Show the card's screen without waiting: the key comes from the key
     // script. A screen that cannot be shown is a screen_fault as at a wait.
     virtual void show(const EgaCard&) {}
-    // DOS opened the picture file under this name, for reading only or not.
-    virtual void file_opened(const char* /*name*/, bool /*read_only*/) {}
+    // DOS opened the picture file under this name; `access` says whether
+    // the save may write to it.
+    virtual void file_opened(const char* /*name*/, WriteAccess /*access*/) {}
     // Why the screen could not be shown at a wait for a key, if it could
     // not; that wait and every later one in this mode gave Esc.
     virtual Fault screen_fault() const { return {}; }

@@ -10,14 +10,43 @@ namespace quillmar {
 OpenResult MemoryFiles::open(const char* name, FileAccess access) {
     const bool for_reading = access == FileAccess::read_only;
     names_tried_.push_back(std::string(name) + (for_reading ? " (read-only)" : ""));
-    if (fails(FailingCall::open)) return {-1, false, Fault::from_errno(error_)};
-    if (name_ != name || open_) return {-1, false, Fault::from_errno(ENOENT)};
-    if (!for_reading && write_refusal_ != 0) return {-1, false, Fault::from_errno(write_refusal_)};
+    if (fails(FailingCall::open)) return {-1, WriteAccess::read_only, {}, Fault::from_errno(error_)};
+    if (name_ != name || open_) return {-1, WriteAccess::read_only, {}, Fault::from_errno(ENOENT)};
+    if (!for_reading && write_refusal_ != 0) {
+        return {-1, WriteAccess::read_only, {}, Fault::from_errno(write_refusal_)};
+    }
     open_ = true;
     read_only_ = for_reading;
     position_ = 0;
+    opened_inode_ = inode_;
     ++opens_;
-    return {the_handle, for_reading, {}};
+    return {the_handle, for_reading ? WriteAccess::read_only : WriteAccess::granted, identity(), {}};
+}
+
+FileIdentity MemoryFiles::identity() const {
+    FileIdentity identity;
+    identity.device = 1;
+    identity.inode = opened_inode_;
+    identity.size = image_.size();
+    identity.modified_seconds = modified_;
+    return identity;
+}
+
+LockResult MemoryFiles::lock(int handle) {
+    if (!open_ || handle != the_handle) return LockResult::unavailable;
+    return locked_elsewhere_ ? LockResult::held_elsewhere : LockResult::locked;
+}
+
+IdentityResult MemoryFiles::identify(int handle) {
+    if (!open_ || handle != the_handle) return {{}, Fault::from_errno(EBADF)};
+    return {identity(), {}};
+}
+
+IdentityResult MemoryFiles::identify_path(const char* name) {
+    if (name_ != name) return {{}, Fault::from_errno(ENOENT)};
+    FileIdentity now = identity();
+    now.inode = inode_;
+    return {now, {}};
 }
 
 Fault MemoryFiles::list_directory(const char* directory, NameSink& names) {
@@ -58,6 +87,7 @@ TransferResult MemoryFiles::write(int handle, const std::uint8_t* data, std::siz
     if (image_.size() < position_ + landing) image_.resize(position_ + landing);
     std::copy_n(data, landing, image_.begin() + static_cast<std::ptrdiff_t>(position_));
     position_ += landing;
+    ++modified_;
     if (landing < count) return {landing, Fault::from_errno(ENOSPC)};
     return {count, {}};
 }

@@ -28,6 +28,19 @@ public:
     // written; opens for reading succeed.
     void refuse_writing(int error) { write_refusal_ = error; }
 
+    // Another program at work while the file is open: it rewrites the file
+    // in place (a new modification time), or puts another file in its name.
+    void rewrite(std::vector<std::uint8_t> image) {
+        image_ = std::move(image);
+        ++modified_;
+    }
+    void replace(std::vector<std::uint8_t> image) {
+        rewrite(std::move(image));
+        ++inode_;
+    }
+    // Another editor holds the file's lock.
+    void lock_elsewhere() { locked_elsewhere_ = true; }
+
     const std::vector<std::uint8_t>& image() const { return image_; }
     bool is_open() const { return open_; }
     int opens() const { return opens_; }
@@ -39,6 +52,9 @@ public:
     const std::vector<std::string>& names_tried() const { return names_tried_; }
 
     OpenResult open(const char* name, FileAccess access) override;
+    LockResult lock(int handle) override;
+    IdentityResult identify(int handle) override;
+    IdentityResult identify_path(const char* name) override;
     // The one file's directory holds it alone; any other directory is empty.
     Fault list_directory(const char* directory, NameSink& names) override;
     TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override;
@@ -50,6 +66,7 @@ public:
 private:
     static constexpr int the_handle = 5;
     bool fails(FailingCall call) const { return failing_ == call; }
+    FileIdentity identity() const;
 
     std::string name_;
     std::vector<std::uint8_t> image_;
@@ -58,6 +75,10 @@ private:
     int write_refusal_ = 0;
     bool open_ = false;
     bool read_only_ = false;
+    bool locked_elsewhere_ = false;
+    std::uint64_t inode_ = 1;          // of the file open now
+    std::uint64_t opened_inode_ = 1;   // of the file the handle holds
+    std::int64_t modified_ = 0;
     std::size_t position_ = 0;
     int opens_ = 0;
     int reads_ = 0;

@@ -49,7 +49,7 @@ Pc::Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, std::F
        std::FILE* standard_error, int console_fd)
     : screenshots(settings.screenshot_pattern),
       keyboard(card, bios_video, front_end, settings.keys, *this, console_fd),
-      dos(build_command_tail(settings.arguments), files, keyboard, front_end, standard_output, standard_error),
+      dos(build_command_tail(settings.arguments), files, keyboard, *this, standard_output, standard_error),
       front_end_(front_end) {
     bios_video.attach(this);
 }
@@ -57,6 +57,11 @@ Pc::Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, std::F
 Fault Pc::entered_graphics_mode(const EgaCard& entered) { return front_end_.entered_graphics_mode(entered); }
 
 void Pc::waiting_for_key(const EgaCard& waiting) { screenshots.waiting_for_key(waiting); }
+
+void Pc::file_opened(const char* name, const OpenResult& opened) {
+    screenshots.picture_opened(name, opened.identity);
+    front_end_.file_opened(name, opened.access);
+}
 
 void Pc::leaving_graphics_mode(const EgaCard& leaving) {
     screenshots.leaving_graphics_mode(leaving);

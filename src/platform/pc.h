@@ -32,7 +32,7 @@ bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& 
 
 // The PC sees the mode changes and the waits for a key: it takes the
 // screenshots there and hands the mode changes on to the front end.
-class Pc final : private ModeObserver, private KeyWaitObserver {
+class Pc final : private ModeObserver, private KeyWaitObserver, private FileOpenObserver {
 public:
     Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end,
        std::FILE* standard_output = stdout, std::FILE* standard_error = stderr,
@@ -51,6 +51,7 @@ private:
     Fault entered_graphics_mode(const EgaCard& card) override;
     void leaving_graphics_mode(const EgaCard& card) override;
     void waiting_for_key(const EgaCard& card) override;
+    void file_opened(const char* name, const OpenResult& opened) override;
 
     FrontEnd& front_end_;
 };

@@ -1,8 +1,10 @@
 #include <cerrno>
+#include <cstdio>
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,25 +12,93 @@
 
 namespace quillmar {
 
+namespace {
+
+FileIdentity identity_of(const struct stat& status) {
+    FileIdentity identity;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.size = static_cast<std::uint64_t>(status.st_size);
+    identity.modified_seconds = status.st_mtim.tv_sec;
+    identity.modified_nanoseconds = status.st_mtim.tv_nsec;
+    return identity;
+}
+
+// What a name that is no regular file is, in the words of the message.
+const char* kind_of_special_file(mode_t mode) {
+    if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+    if (S_ISFIFO(mode)) return "not a regular file (a named pipe)";
+    if (S_ISCHR(mode)) return "not a regular file (a character device)";
+    if (S_ISBLK(mode)) return "not a regular file (a block device)";
+    return "not a regular file";
+}
+
+// The open's errno, said in words where the errno alone misleads: a dangling
+// link is "missing" though the name is there, and a socket "has no device".
+Fault open_failure(const char* name, int error) {
+    struct stat status {};
+    if (error == ENOENT && lstat(name, &status) == 0 && S_ISLNK(status.st_mode)) {
+        char target[Fault::reason_capacity] = {};
+        const ssize_t length = readlink(name, target, sizeof target - 1);
+        if (length >= 0) {
+            target[length] = '\0';
+            char text[Fault::reason_capacity];
+            std::snprintf(text, sizeof text, "a link to a file that does not exist (%s)", target);
+            return Fault::described(error, text);
+        }
+    }
+    if (error == ENXIO && stat(name, &status) == 0 && !S_ISREG(status.st_mode)) {
+        return Fault::described(error, kind_of_special_file(status.st_mode));
+    }
+    return Fault::from_errno(error);
+}
+
+}  // namespace
+
 OpenResult PosixFiles::open(const char* name, FileAccess access) {
     // O_NONBLOCK keeps the open of a FIFO or a device from waiting; anything
     // but a regular file is refused right after.
     const int mode = access == FileAccess::read_only ? O_RDONLY : O_RDWR;
     const int handle = ::open(name, mode | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (handle < 0) return {-1, false, Fault::from_errno(errno)};
+    if (handle < 0) return {-1, WriteAccess::read_only, {}, open_failure(name, errno)};
     struct stat status {};
     if (fstat(handle, &status) != 0) {
         const int error = errno;
         ::close(handle);
-        return {-1, false, Fault::from_errno(error)};
+        return {-1, WriteAccess::read_only, {}, Fault::from_errno(error)};
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(handle);
-        return {-1, false, S_ISDIR(status.st_mode) ? Fault::from_errno(EISDIR) : Fault::because("not a regular file")};
+        return {-1, WriteAccess::read_only, {},
+                S_ISDIR(status.st_mode) ? Fault::from_errno(EISDIR) : Fault::because(kind_of_special_file(status.st_mode))};
     }
     const int flags = fcntl(handle, F_GETFL);
     if (flags >= 0) fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
-    return {handle, access == FileAccess::read_only, {}};
+    const WriteAccess granted = access == FileAccess::read_only ? WriteAccess::read_only : WriteAccess::granted;
+    return {handle, granted, identity_of(status), {}};
+}
+
+LockResult PosixFiles::lock(int handle) {
+    // flock's lock belongs to the open file description: it dies with the
+    // close or the process, and a second open of the file, in this process or
+    // another, is refused it.
+    for (;;) {
+        if (flock(handle, LOCK_EX | LOCK_NB) == 0) return LockResult::locked;
+        if (errno == EINTR) continue;
+        return errno == EWOULDBLOCK ? LockResult::held_elsewhere : LockResult::unavailable;
+    }
+}
+
+IdentityResult PosixFiles::identify(int handle) {
+    struct stat status {};
+    if (fstat(handle, &status) != 0) return {{}, Fault::from_errno(errno)};
+    return {identity_of(status), {}};
+}
+
+IdentityResult PosixFiles::identify_path(const char* name) {
+    struct stat status {};
+    if (stat(name, &status) != 0) return {{}, Fault::from_errno(errno)};
+    return {identity_of(status), {}};
 }
 
 Fault PosixFiles::list_directory(const char* directory, NameSink& names) {

@@ -11,10 +11,12 @@
 
 namespace quillmar {
 
-// The window's title once DOS has opened the file: the program and the file.
-inline std::string window_title(const char* file_name, bool read_only) {
+// The window's title once DOS has opened the file: the program, the file,
+// and why the save cannot write to it, if it cannot.
+inline std::string window_title(const char* file_name, WriteAccess access) {
     std::string title = std::string("QUILLMAR - ") + file_name;
-    if (read_only) title += " (read-only)";
+    if (access == WriteAccess::read_only) title += " (read-only)";
+    if (access == WriteAccess::in_use) title += " (in use)";
     return title;
 }
 

@@ -28,9 +28,9 @@ public:
         load(card);
         if (window_) window_->show(card);
     }
-    void file_opened(const char* name, bool read_only) override {
-        title_ = window_title(name, read_only);
-        if (window_) window_->file_opened(name, read_only);
+    void file_opened(const char* name, WriteAccess access) override {
+        title_ = window_title(name, access);
+        if (window_) window_->file_opened(name, access);
     }
     Fault screen_fault() const override {
         if (load_fault_) return load_fault_;

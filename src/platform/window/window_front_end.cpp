@@ -148,8 +148,8 @@ bool WindowFrontEnd::show_frame(const EgaCard& card) {
     return true;
 }
 
-void WindowFrontEnd::file_opened(const char* name, bool read_only) {
-    title_ = window_title(name, read_only);
+void WindowFrontEnd::file_opened(const char* name, WriteAccess access) {
+    title_ = window_title(name, access);
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
 }
 

@@ -37,7 +37,7 @@ public:
     void leaving_graphics_mode(const EgaCard& card) override;
     KeyCode wait_key(const EgaCard& card) override;
     void show(const EgaCard& card) override;
-    void file_opened(const char* name, bool read_only) override;
+    void file_opened(const char* name, WriteAccess access) override;
     Fault screen_fault() const override { return screen_fault_; }
 
 private:

@@ -1,0 +1,34 @@
+#include "picture/file_unchanged.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace quillmar {
+
+namespace {
+
+const char* const replaced = "it was replaced or removed since it was opened";
+const char* const changed = "it was changed by another program since it was opened";
+
+}  // namespace
+
+Fault changed_since_read(const PictureFile& file, const ReadBuffer& read_buffer) {
+    DosServices& dos = file.dos;
+    const IdentityResult named = dos.identify_path(file.file_name);
+    if (named.fault || !named.identity.same_file(file.file_identity)) return Fault::because(replaced);
+    const IdentityResult open = dos.identify_file(file.file_handle);
+    if (open.fault) return open.fault;
+    if (!(open.identity == file.file_identity)) return Fault::because(changed);
+
+    std::array<std::uint8_t, header_size> header{};
+    if (const Fault fault = dos.seek_file(file.file_handle, 0)) return fault;
+    const TransferResult read = dos.read_file(file.file_handle, header.data(), header.size());
+    if (read.fault) return read.fault;
+    if (read.count != header.size() || std::memcmp(header.data(), read_buffer.data(), header_size) != 0) {
+        return Fault::because(changed);
+    }
+    return {};
+}
+
+}  // namespace quillmar

@@ -1,0 +1,176 @@
+// The picture on the disk while the editor waits for a key: another program
+// may empty it, rewrite it, patch it or put another file in its name, and a
+// second editor may open it. The save must notice at the moment it writes,
+// and leave whatever the other program left.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pcx_builder.h"
+#include "platform/file_layer.h"
+#include "program_harness.h"
+#include "recording_front_end.h"
+#include "temporary_directory.h"
+
+namespace quillmar {
+namespace {
+
+using testing::Bytes;
+using testing::ProgramHarness;
+
+Bytes small_picture() {
+    return testing::pcx_picture(16, 2, [](int x, int) { return x; });
+}
+
+void write_file(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Types its keys as the recording front end does, but lets something happen
+// in the world before the first of them, and keeps how DOS opened the file.
+class WaitingFrontEnd : public testing::RecordingFrontEnd {
+public:
+    WaitingFrontEnd(std::vector<KeyCode> keys, std::function<void()> meanwhile)
+        : RecordingFrontEnd(std::move(keys)), meanwhile_(std::move(meanwhile)) {}
+
+    KeyCode wait_key(const EgaCard& card) override {
+        if (meanwhile_) std::exchange(meanwhile_, nullptr)();
+        return RecordingFrontEnd::wait_key(card);
+    }
+    void file_opened(const char*, WriteAccess opened_as) override { access = opened_as; }
+
+    std::optional<WriteAccess> access;
+
+private:
+    std::function<void()> meanwhile_;
+};
+
+const std::vector<KeyCode> edit_and_save = {keys::space, keys::enter};
+const char* const changed = "it was changed by another program since it was opened";
+const char* const replaced = "it was replaced or removed since it was opened";
+
+struct ChangeCase {
+    const char* name;
+    // What another program does to the picture at `path` while the editor waits.
+    std::function<void(const std::string& path)> meanwhile;
+    const char* reason;   // of the refused save; none: the save goes through
+};
+
+std::ostream& operator<<(std::ostream& out, const ChangeCase& c) { return out << c.name; }
+
+class PictureChangedWhileOpen : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(PictureChangedWhileOpen, IsNeverWrittenOver) {
+    const ChangeCase& c = GetParam();
+    testing::TemporaryDirectory directory;
+    const std::string path = directory / "pic.pcx";
+    write_file(path, small_picture());
+    Bytes left_by_the_other;
+    WaitingFrontEnd front_end(edit_and_save, [&] {
+        c.meanwhile(path);
+        left_by_the_other = read_file(path);
+    });
+    PosixFiles files;
+    auto run = ProgramHarness(files, {path}).front_end(front_end).run();
+
+    if (c.reason == nullptr) {
+        EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+        Bytes saved = left_by_the_other;
+        saved[16] = 0x55;   // Space on register a, row r: colour 0 gains low-intensity red
+        EXPECT_EQ(read_file(path), saved);
+        return;
+    }
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_error, "quillmar: could not save the palette to " + path + ": " + c.reason + "\n");
+    EXPECT_EQ(read_file(path), left_by_the_other) << "the file must stay as the other program left it";
+}
+
+void replace_by_rename(const std::string& path) {
+    Bytes other = small_picture();
+    other[20] = 0x12;
+    write_file(path + "-new", other);
+    std::filesystem::rename(path + "-new", path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surroundings, PictureChangedWhileOpen,
+    ::testing::Values(
+        ChangeCase{"left_alone", [](const std::string&) {}, nullptr},
+        ChangeCase{"emptied", [](const std::string& path) { std::filesystem::resize_file(path, 0); }, changed},
+        ChangeCase{"truncated_in_the_header", [](const std::string& path) { std::filesystem::resize_file(path, 40); },
+                   changed},
+        ChangeCase{"truncated_in_the_data",
+                   [](const std::string& path) { std::filesystem::resize_file(path, small_picture().size() - 1); },
+                   changed},
+        ChangeCase{"rewritten_as_text",
+                   [](const std::string& path) {
+                       const std::string text = "Notes on the title screen, kept for later.\n";
+                       write_file(path, Bytes(text.begin(), text.end()));
+                   },
+                   changed},
+        ChangeCase{"patched_at_byte_20_in_place",
+                   [](const std::string& path) {
+                       std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+                       file.seekp(20);
+                       file.put('\x12');
+                   },
+                   changed},
+        ChangeCase{"another_editor_saved_its_palette",
+                   [](const std::string& path) {
+                       Bytes other = small_picture();
+                       other[16 + 3] = 0xAA;
+                       write_file(path, other);
+                   },
+                   changed},
+        ChangeCase{"replaced_by_rename", replace_by_rename, replaced},
+        ChangeCase{"removed", [](const std::string& path) { std::filesystem::remove(path); }, replaced}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two editors on one file: the second may look, but not save over the first.
+TEST(TwoEditors, TheSecondOpensTheFileForReadingOnlyAndSavesNothing) {
+    testing::TemporaryDirectory directory;
+    const std::string path = directory / "pic.pcx";
+    write_file(path, small_picture());
+    PosixFiles files;
+    WaitingFrontEnd second({keys::right, keys::space, keys::enter}, nullptr);
+    testing::FinishedRun second_run;
+    WaitingFrontEnd first(edit_and_save, [&] { second_run = ProgramHarness(files, {path}).front_end(second).run(); });
+
+    const testing::FinishedRun first_run = ProgramHarness(files, {path}).front_end(first).run();
+
+    EXPECT_EQ(first.access, WriteAccess::granted);
+    EXPECT_EQ(second.access, WriteAccess::in_use);
+    EXPECT_EQ(second_run.exit_code, 1);
+    EXPECT_EQ(second_run.standard_error,
+              "quillmar: could not save the palette to " + path + ": another QUILLMAR is editing it\n");
+    EXPECT_EQ(first_run.exit_code, 0) << first_run.standard_error;
+    Bytes saved = small_picture();
+    saved[16] = 0x55;
+    EXPECT_EQ(read_file(path), saved) << "exactly the first editor's edit";
+
+    // The lock went with the first editor.
+    WaitingFrontEnd third({}, nullptr);
+    (void)ProgramHarness(files, {path}).front_end(third).run();
+    EXPECT_EQ(third.access, WriteAccess::granted);
+}
+
+}  // namespace
+}  // namespace quillmar
