@@ -8,13 +8,15 @@
 
 #include "platform/fault.h"
 #include "platform/front_end.h"
+#include "platform/printable_text.h"
 
 namespace quillmar {
 
-// The window's title once DOS has opened the file: the program, the file,
-// and why the save cannot write to it, if it cannot.
+// The window's title once DOS has opened the file: the program, the file
+// (printable, so that the desktop is handed valid UTF-8 and no control), and
+// why the save cannot write to it, if it cannot.
 inline std::string window_title(const char* file_name, WriteAccess access) {
-    std::string title = std::string("QUILLMAR - ") + file_name;
+    std::string title = "QUILLMAR - " + printable(file_name);
     if (access == WriteAccess::read_only) title += " (read-only)";
     if (access == WriteAccess::in_use) title += " (in use)";
     return title;

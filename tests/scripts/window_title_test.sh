@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The window's title names the file printable, on a virtual X server of the
+# test's own: control characters and bytes that are not UTF-8 in the file's
+# name are shown as \xHH, so that _NET_WM_NAME is set and holds valid UTF-8
+# without a control; an accented name is shown as itself.
+#
+# Usage: window_title_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
+set -euo pipefail
+
+quillmar=$(realpath "$1")
+make_sample_picture=$(realpath "$2")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+work=$(mktemp -d)
+source "$here/x_session.sh"
+trap 'end_x_processes; rm -rf "$work"' EXIT
+
+require_tools Xvfb xdotool xprop iconv
+start_x 1024x768
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT
+"$make_sample_picture" "$work/original.pcx"
+
+# check_title HOW NAME TITLE: the program on a picture called NAME shows a
+# window whose _NET_WM_NAME, as xprop prints it (a backslash doubled), is
+# "TITLE"; Esc then ends it with the file untouched.
+check_title() {
+    local how=$1 name=$2 expected=$3 shown=
+    cp "$work/original.pcx" "$work/$name"
+    (cd "$work" && exec "$quillmar" "$name" </dev/null >"$work/output" 2>&1) &
+    program_pid=$!
+    # Found by its process: no pattern of a name can be trusted to match the title.
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1) || true
+    if [[ -z "$window" ]]; then
+        fail "$how: no window appeared: $(cat "$work/output")"
+    else
+        shown=$(LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME)
+        [[ "$shown" == "_NET_WM_NAME = \"$expected\"" ]] || fail "$how: the title is $shown, not \"$expected\""
+        LC_ALL=C grep -q $'[\x01-\x1f\x7f]' <<<"$shown" && fail "$how: the title holds a control: $shown"
+        iconv -f UTF-8 -t UTF-8 <<<"$shown" >/dev/null 2>&1 || fail "$how: the title is not UTF-8: $shown"
+        xdotool windowfocus --sync "$window"
+        xdotool key Escape
+    fi
+    check_exit "$how"
+    cmp -s "$work/original.pcx" "$work/$name" || fail "$how: the file was changed"
+    rm -f "$work/$name"
+}
+
+echo "window title test on DISPLAY=$DISPLAY"
+
+check_title "escape, bell and line feed" $'pic\e\a\n.pcx' 'QUILLMAR - pic\\x1b\\x07\\x0a.pcx'
+check_title "a C1 control in UTF-8" $'pic\xc2\x9b.pcx' 'QUILLMAR - pic\\xc2\\x9b.pcx'
+check_title "a Latin-1 byte, not UTF-8" $'caf\xe9.pcx' 'QUILLMAR - caf\\xe9.pcx'
+check_title "an accented name" $'caf\xc3\xa9 \xf0\x9f\x8e\xa8.pcx' $'QUILLMAR - caf\xc3\xa9 \xf0\x9f\x8e\xa8.pcx'
+
+if (( failures > 0 )); then
+    echo "window title test: $failures failed" >&2
+    exit 1
+fi
+echo "window title test: all passed"
