@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "driver/error_line.h"
@@ -11,10 +12,13 @@
 #include "platform/file_layer.h"
 #include "platform/front_end.h"
 #include "platform/pc.h"
+#include "platform/process_start.h"
 #include "platform/video_adapter.h"
 #include "platform/window_on_demand.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_quillmar(int argc, char** argv) {
     using namespace quillmar;
 
     // Only as the whole first argument: "./--help" names a file.
@@ -71,4 +75,19 @@ int main(int argc, char** argv) {
         exit_code = 1;
     }
     return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    quillmar::open_closed_standard_streams();
+    quillmar::ignore_file_size_signal();
+    try {
+        return run_quillmar(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // What the run made is gone by now, its window with it; the picture
+        // holds its old palette or the new one whole, as a save is one write.
+        std::fputs("quillmar: out of memory\n", stderr);
+        return 1;
+    }
 }

@@ -147,6 +147,7 @@ struct WaitEnd {
     const char* name;
     int signal;           // sent to the program, or 0
     std::string typed;    // written to the terminal, or ""
+    int ends_by;          // the signal that ends the program, or 0 for exit 0
 };
 
 void PrintTo(const WaitEnd& c, std::ostream* out) { *out << c.name; }
@@ -180,19 +181,29 @@ TEST_P(TerminalRestoreTest, UsageWaitHandsTheTerminalBackAsItWas) {
     EXPECT_NE(shown.find(last_line), std::string::npos) << "the banner did not come: " << shown;
     EXPECT_TRUE(raw_seen) << "the wait never made the terminal raw and silent";
     ASSERT_TRUE(status.has_value()) << "still waiting after 10 s";
-    EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
-    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 0);
+    if (c.ends_by == 0) {
+        EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
+        EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 0);
+    } else {
+        // The shell that started it must see the signal, to stop a loop of runs.
+        EXPECT_TRUE(WIFSIGNALED(*status)) << "exited with " << (WIFEXITED(*status) ? WEXITSTATUS(*status) : -1);
+        EXPECT_EQ(WIFSIGNALED(*status) ? WTERMSIG(*status) : 0, c.ends_by);
+    }
     EXPECT_TRUE(same_settings(terminal.settings(), before)) << "the terminal was not put back";
     EXPECT_EQ(terminal.line_the_shell_gets(), "\n") << "typed bytes were left for the shell";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WaysToEndTheWait, TerminalRestoreTest,
-    ::testing::Values(WaitEnd{"sigint", SIGINT, ""},
-                      WaitEnd{"sigterm", SIGTERM, ""},
-                      WaitEnd{"ctrl_c_typed", 0, "\x03"},
-                      WaitEnd{"key_typed", 0, "x"},
-                      WaitEnd{"arrow_key_typed", 0, "\x1b[A"}),
+    ::testing::Values(WaitEnd{"sigint", SIGINT, "", SIGINT},
+                      WaitEnd{"sigterm", SIGTERM, "", SIGTERM},
+                      WaitEnd{"sighup", SIGHUP, "", SIGHUP},
+                      WaitEnd{"sigquit", SIGQUIT, "", SIGQUIT},
+                      WaitEnd{"sigalrm", SIGALRM, "", SIGALRM},
+                      WaitEnd{"sigusr1", SIGUSR1, "", SIGUSR1},
+                      WaitEnd{"ctrl_c_typed", 0, "\x03", SIGINT},
+                      WaitEnd{"key_typed", 0, "x", 0},
+                      WaitEnd{"arrow_key_typed", 0, "\x1b[A", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -122,7 +122,14 @@ int run_program(Program& program) {
     // Only a command with no argument at all shows the banner: an empty
     // argument is a name, and names no file.
     if (tail.length == 0) {
-        program.dos.print_text(usage_banner);
+        // A banner nobody could read is no reason to wait for a key.
+        if (const Fault fault = program.dos.print_text(usage_banner)) {
+            ErrorLine error;
+            error.set_plain("cannot write to standard output: ");
+            error.append_outside(fault.text());
+            program.dos.report_error(error.text());
+            return exit_failure;
+        }
         (void)program.dos.wait_key();
         return exit_success;
     }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,57 +12,68 @@ namespace quillmar {
 
 namespace {
 
-// Ctrl+C and SIGTERM during the wait end the wait like a key, so that the
-// terminal is put back and the program ends through its own path.
-void ignore_for_wait(int) {}
+// The signals that would end the program while it waits with the terminal
+// raw. They are held back from before the terminal is made raw and read as
+// input by the wait, so that the terminal is put back before the one that
+// came ends the program as it would have.
+constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
 
-// The two signals are held back from before the terminal is made raw and let
-// in only by the wait itself, atomically: one that comes while the terminal
-// is being set up still ends the wait, where a handler that took it before
-// the read began would leave the read waiting for a key.
-class SignalsEndWait {
+class SignalsHeldBack {
 public:
-    SignalsEndWait() {
-        sigset_t ending;
-        sigemptyset(&ending);
-        sigaddset(&ending, SIGINT);
-        sigaddset(&ending, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &ending, &outside_wait_);
-        struct sigaction action {};
-        action.sa_handler = ignore_for_wait;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;   // no SA_RESTART: the wait returns EINTR
-        sigaction(SIGINT, &action, &old_interrupt_);
-        sigaction(SIGTERM, &action, &old_terminate_);
+    SignalsHeldBack() {
+        sigemptyset(&ending_);
+        for (const int signal : ending_signals) sigaddset(&ending_, signal);
+        pthread_sigmask(SIG_BLOCK, &ending_, &outside_wait_);
+        // Without it the wait sees no signal: they stay held back until the
+        // wait ends, and then end the program with the terminal put back.
+        descriptor_ = signalfd(-1, &ending_, SFD_CLOEXEC | SFD_NONBLOCK);
     }
-    ~SignalsEndWait() {
-        // One that came after the wait ended is taken here, still by the
-        // handler that ignores it, so that it cannot kill the program on its
-        // way out.
+    ~SignalsHeldBack() {
+        if (descriptor_ >= 0) close(descriptor_);
+        // One that came after the wait ended is delivered here, as it would
+        // have been had the program not waited.
         pthread_sigmask(SIG_SETMASK, &outside_wait_, nullptr);
-        sigaction(SIGINT, &old_interrupt_, nullptr);
-        sigaction(SIGTERM, &old_terminate_, nullptr);
     }
-    SignalsEndWait(const SignalsEndWait&) = delete;
-    SignalsEndWait& operator=(const SignalsEndWait&) = delete;
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
 
-    // Waits until `fd` can be read without blocking (a byte, its end or an
-    // error) or a signal comes; true for the former.
-    bool wait_for_input(int fd) const {
-        pollfd input{fd, POLLIN, 0};
-        return ppoll(&input, 1, nullptr, &outside_wait_) > 0;
+    // Waits until `input_fd` can be read without blocking (a byte, its end
+    // or an error) or a signal comes; the signal, or 0 for the former.
+    int wait_for_input(int input_fd) const {
+        pollfd watched[2] = {{input_fd, POLLIN, 0}, {descriptor_, POLLIN, 0}};
+        const nfds_t count = descriptor_ >= 0 ? 2 : 1;
+        while (poll(watched, count, -1) < 0 && errno == EINTR) {
+        }
+        signalfd_siginfo taken {};
+        if (count == 2 && (watched[1].revents & POLLIN) != 0 &&
+            read(descriptor_, &taken, sizeof taken) == static_cast<ssize_t>(sizeof taken)) {
+            return static_cast<int>(taken.ssi_signo);
+        }
+        return 0;
+    }
+
+    // Ends the program by `signal` as if it had never been held back.
+    [[noreturn]] void end_by(int signal) const {
+        std::signal(signal, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        raise(signal);
+        pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+        _exit(128 + signal);   // not reached: the default action ends the program
     }
 
 private:
+    sigset_t ending_ {};
     sigset_t outside_wait_ {};
-    struct sigaction old_interrupt_ {};
-    struct sigaction old_terminate_ {};
+    int descriptor_ = -1;
 };
 
 }  // namespace
 
 void wait_console_key(int input_fd) {
-    SignalsEndWait signals;
+    SignalsHeldBack signals;
     unsigned char byte = 0;
     termios saved {};
     const bool terminal = isatty(input_fd) && tcgetattr(input_fd, &saved) == 0;
@@ -73,13 +85,15 @@ void wait_console_key(int input_fd) {
         tcsetattr(input_fd, TCSANOW, &raw);
     }
     // Any outcome ends the wait: a byte, the end of the input, an error, a signal.
-    if (signals.wait_for_input(input_fd)) (void)!read(input_fd, &byte, 1);
+    const int signal = signals.wait_for_input(input_fd);
+    if (signal == 0) (void)!read(input_fd, &byte, 1);
     if (terminal) {
         // An arrow or function key sends several bytes; the rest of them must
         // not spill into the shell after the program ends.
         tcflush(input_fd, TCIFLUSH);
         tcsetattr(input_fd, TCSANOW, &saved);
     }
+    if (signal != 0) signals.end_by(signal);
 }
 
 }  // namespace quillmar

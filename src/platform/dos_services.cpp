@@ -95,12 +95,17 @@ OpenResult DosServices::open_ignoring_case(char* name, const OpenResult& missing
     return opened;
 }
 
-void DosServices::print_text(const char* dollar_terminated) {
+Fault DosServices::print_text(const char* dollar_terminated) {
     const char* end = std::strchr(dollar_terminated, '$');
     const std::size_t length = end ? static_cast<std::size_t>(end - dollar_terminated)
                                    : std::strlen(dollar_terminated);
-    std::fwrite(dollar_terminated, 1, length, standard_output_);
-    std::fflush(standard_output_);
+    errno = 0;
+    const bool written = std::fwrite(dollar_terminated, 1, length, standard_output_) == length;
+    if (std::fflush(standard_output_) != 0 || !written) {
+        std::clearerr(standard_output_);
+        return Fault::from_errno(errno != 0 ? errno : EIO);
+    }
+    return {};
 }
 
 void DosServices::report_error(const char* line) {

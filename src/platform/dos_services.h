@@ -55,7 +55,9 @@ public:
     const CommandTail& command_tail() const { return tail_; }
 
     // Writes the bytes before the "$" to standard output.
-    void print_text(const char* dollar_terminated);
+    // The fault says why standard output took not all of it (a full disk, a
+    // closed pipe).
+    Fault print_text(const char* dollar_terminated);
     // One line on standard error; the newline is added.
     void report_error(const char* line);
 

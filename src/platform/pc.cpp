@@ -2,12 +2,34 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <strings.h>
 
 #include "platform/key_script.h"
 #include "platform/printable_text.h"
 
 namespace quillmar {
+
+namespace {
+
+// SDL's drivers that draw nowhere: a window on one would wait for keys that
+// nobody can type. `drivers` is SDL's list, tried in its order.
+bool names_a_driver_without_a_screen(const char* drivers, std::string& named) {
+    for (const char* item = drivers; *item != '\0';) {
+        const char* end = std::strchr(item, ',');
+        const std::size_t length = end ? static_cast<std::size_t>(end - item) : std::strlen(item);
+        for (const char* invisible : {"dummy", "offscreen"}) {
+            if (length == std::strlen(invisible) && strncasecmp(item, invisible, length) == 0) {
+                named.assign(item, length);
+                return true;
+            }
+        }
+        item += length + (end ? 1 : 0);
+    }
+    return false;
+}
+
+}  // namespace
 
 bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& error) {
     settings.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -20,6 +42,14 @@ bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& 
             error = "quillmar: QUILLMAR_DISPLAY must be window or headless, not \"" + printable(display) + "\"";
             return false;
         }
+    }
+
+    std::string invisible;
+    const char* drivers = std::getenv("SDL_VIDEODRIVER");
+    if (!settings.headless && drivers != nullptr && names_a_driver_without_a_screen(drivers, invisible)) {
+        error = "quillmar: SDL_VIDEODRIVER=" + printable(invisible) +
+                " shows no window; set QUILLMAR_DISPLAY=headless to run without one";
+        return false;
     }
 
     // The window module reads it again when it makes the window.
