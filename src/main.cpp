@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "driver/error_line.h"
@@ -82,12 +81,6 @@ int run_quillmar(int argc, char** argv) {
 int main(int argc, char** argv) {
     quillmar::open_closed_standard_streams();
     quillmar::ignore_file_size_signal();
-    try {
-        return run_quillmar(argc, argv);
-    } catch (const std::bad_alloc&) {
-        // What the run made is gone by now, its window with it; the picture
-        // holds its old palette or the new one whole, as a save is one write.
-        std::fputs("quillmar: out of memory\n", stderr);
-        return 1;
-    }
+    quillmar::end_in_words_when_out_of_memory();
+    return run_quillmar(argc, argv);
 }

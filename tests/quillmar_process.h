@@ -15,6 +15,7 @@
 #include <optional>
 #include <pwd.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -58,6 +59,10 @@ struct ProcessRequest {
     std::vector<std::string> environment;    // NAME=value, over the test's own
     std::optional<UserAndGroup> run_as;      // needs root
     std::chrono::milliseconds kill_after{10000};
+    // Surroundings a shell can give the run.
+    std::string standard_output_file;            // written instead of the kept output, as `>/dev/full`
+    std::optional<rlim_t> file_size_limit;       // bytes, as `ulimit -f` sets it in blocks
+    std::optional<rlim_t> address_space_limit;   // bytes, as `ulimit -v` sets it in KiB
 };
 
 struct ProcessOutcome {
@@ -115,6 +120,52 @@ inline bool run_as_ordinary_user(ProcessRequest& request, const std::string& dir
     return request.run_as && chmod(directory.c_str(), 0755) == 0;
 }
 
+// One of the child's outputs as the test keeps it: in a file, or, for a run
+// under a file-size limit, which no file of the run may grow past, in a pipe
+// read once the run has ended (the few lines such a run writes fit in it).
+class KeptOutput {
+public:
+    KeptOutput(const std::string& path, bool through_pipe) : path_(path) {
+        if (!through_pipe) {
+            child_end_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            return;
+        }
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return;
+        pipe_end_ = ends[0];
+        child_end_ = ends[1];
+    }
+    ~KeptOutput() {
+        close_child_end();
+        if (pipe_end_ >= 0) close(pipe_end_);
+    }
+    KeptOutput(const KeptOutput&) = delete;
+    KeptOutput& operator=(const KeptOutput&) = delete;
+
+    bool ready() const { return child_end_ >= 0; }
+    int child_end() const { return child_end_; }
+    void close_child_end() {
+        if (child_end_ >= 0) close(child_end_);
+        child_end_ = -1;
+    }
+    // Everything the run wrote; its end of the pipe must be closed by now.
+    std::string text() const {
+        if (pipe_end_ < 0) return file_contents(path_);
+        std::string kept;
+        char chunk[4096];
+        for (ssize_t got; (got = read(pipe_end_, chunk, sizeof chunk)) != 0;) {
+            if (got > 0) kept.append(chunk, static_cast<std::size_t>(got));
+            else if (errno != EINTR) break;
+        }
+        return kept;
+    }
+
+private:
+    std::string path_;
+    int child_end_ = -1;
+    int pipe_end_ = -1;
+};
+
 // Runs quillmar with its input at its end; `scratch` is a directory for the
 // output files.
 inline ProcessOutcome run_quillmar(const ProcessRequest& request, const std::string& scratch) {
@@ -134,12 +185,15 @@ inline ProcessOutcome run_quillmar(const ProcessRequest& request, const std::str
     argv.push_back(nullptr);
     envp.push_back(nullptr);
 
-    const std::string out_path = scratch + "/standard_output", err_path = scratch + "/standard_error";
+    const bool through_pipes = request.file_size_limit.has_value();
     const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int output = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int error = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    KeptOutput output(scratch + "/standard_output", through_pipes);
+    KeptOutput error(scratch + "/standard_error", through_pipes);
+    const int output_file = request.standard_output_file.empty()
+                                ? -1
+                                : open(request.standard_output_file.c_str(), O_WRONLY | O_CLOEXEC);
     ProcessOutcome outcome;
-    if (input < 0 || output < 0 || error < 0) {
+    if (input < 0 || !output.ready() || !error.ready() || (!request.standard_output_file.empty() && output_file < 0)) {
         outcome.standard_error = "the test could not make its output files in " + scratch;
         return outcome;
     }
@@ -147,19 +201,31 @@ inline ProcessOutcome run_quillmar(const ProcessRequest& request, const std::str
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(error, 2) < 0) _exit(126);
+        if (dup2(input, 0) < 0 || dup2(output_file >= 0 ? output_file : output.child_end(), 1) < 0 ||
+            dup2(error.child_end(), 2) < 0) {
+            _exit(126);
+        }
         if (request.run_as) {
             if (setgroups(0, nullptr) != 0 || setgid(request.run_as->group) != 0 ||
                 setuid(request.run_as->user) != 0) {
                 _exit(126);
             }
         }
+        if (request.file_size_limit) {
+            const rlimit limit{*request.file_size_limit, *request.file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
+        if (request.address_space_limit) {
+            const rlimit limit{*request.address_space_limit, *request.address_space_limit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(input);
-    close(output);
-    close(error);
+    output.close_child_end();
+    error.close_child_end();
+    if (output_file >= 0) close(output_file);
     if (child < 0) {
         outcome.standard_error = "the test could not start " + request.program;
         return outcome;
@@ -181,8 +247,8 @@ inline ProcessOutcome run_quillmar(const ProcessRequest& request, const std::str
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (WIFEXITED(status) && !outcome.killed_for_taking_too_long) outcome.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-    outcome.standard_output = file_contents(out_path);
-    outcome.standard_error = file_contents(err_path);
+    outcome.standard_output = output.text();
+    outcome.standard_error = error.text();
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <initializer_list>
+#include <new>
 #include <unistd.h>
 
 namespace quillmar {
@@ -21,5 +22,17 @@ void open_closed_standard_streams() {
 }
 
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+namespace {
+
+[[noreturn]] void end_out_of_memory() {
+    static constexpr char line[] = "quillmar: out of memory\n";
+    (void)!write(STDERR_FILENO, line, sizeof line - 1);
+    _exit(1);
+}
+
+}  // namespace
+
+void end_in_words_when_out_of_memory() { std::set_new_handler(end_out_of_memory); }
 
 }  // namespace quillmar

@@ -15,4 +15,11 @@ void open_closed_standard_streams();
 // without a word.
 void ignore_file_size_signal();
 
+// An allocation that fails ends the program with "quillmar: out of memory"
+// and exit 1, at once: with no memory left, the C++ runtime may have none
+// for the exception either, and would abort without a word. Nothing is lost
+// by ending there: a save is one write, whole or not made, and the window
+// and the lock on the picture go with the process.
+void end_in_words_when_out_of_memory();
+
 }  // namespace quillmar

@@ -24,10 +24,15 @@ Fault write_png_to(std::FILE* file, const ScreenFrame& frame) {
     image.height = screen_height;
     image.format = PNG_FORMAT_RGB;
     Fault fault;
+    errno = 0;
     if (png_image_write_to_stdio(&image, file, 0, frame.pixels.data(), PNG_IMAGE_ROW_STRIDE(image),
                                  nullptr) == 0) {
-        // Copied: the message lives in the image record, freed below.
-        fault = Fault::because(image.message[0] != '\0' ? image.message : "libpng failed");
+        const int write_error = std::ferror(file) ? errno : 0;
+        // libpng says only "Write Error" where the system said why (a full
+        // disk, a file-size limit). Its message is copied: it lives in the
+        // image record, freed below.
+        fault = write_error != 0 ? Fault::from_errno(write_error)
+                                 : Fault::because(image.message[0] != '\0' ? image.message : "libpng failed");
     }
     png_image_free(&image);
     // Most write errors (a full disk) show only when the buffer is flushed.
