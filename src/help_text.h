@@ -11,7 +11,9 @@ inline constexpr const char help_text[] =
     "Edits the 16-colour palette of an EGA picture in a ZSoft PCX file: the\n"
     "picture is shown as an EGA showed it (640x350) with a grid of its 16\n"
     "palette registers, and Enter writes the palette back into the file's\n"
-    "header, in place. The name is taken as typed; when no such file can be\n"
+    "header, in place, unless the file was changed, replaced or is being\n"
+    "edited by another QUILLMAR since it was opened. The name is taken as\n"
+    "the shell hands it over, blanks included; when no such file can be\n"
     "opened and the name has no dot, .pcx is added. With no name, a short\n"
     "help text is shown until a key is pressed.\n"
     "\n"
@@ -35,6 +37,7 @@ inline constexpr const char help_text[] =
     "                                (the default is sharp even pixels)\n"
     "\n"
     "Exit status: 0, or 1 with one line on standard error when the file cannot\n"
-    "be opened or read, or the palette could not be saved.\n";
+    "be opened or read, the palette could not be saved, no window can be\n"
+    "opened, a screenshot failed, or memory ran out.\n";
 
 }  // namespace quillmar
