@@ -121,6 +121,47 @@ TEST_F(SurroundingsTest, OutOfMemoryIsSaidInWords) {
 #endif
 }
 
+// The shell has split the words already: a quoted blank at either end is
+// part of the name, and a name of blanks only names no file.
+struct GivenName {
+    const char* name;
+    std::string argument;
+    int exit_code;
+    std::string message;   // on standard error
+    bool edited;           // " x.pcx" saved; "x.pcx" is never touched
+};
+
+std::ostream& operator<<(std::ostream& out, const GivenName& c) { return out << c.name; }
+
+class GivenNameTest : public SurroundingsTest, public ::testing::WithParamInterface<GivenName> {};
+
+TEST_P(GivenNameTest, OpensTheFileNamedAndNoOther) {
+    const GivenName& c = GetParam();
+    std::filesystem::copy_file(picture_, directory_ / " x.pcx");
+    std::filesystem::copy_file(picture_, directory_ / "x.pcx");
+    ProcessRequest request = headless("Space Enter");
+    request.arguments = {c.argument};
+    request.working_directory = directory_.path();
+    const ProcessOutcome outcome = run(request);
+
+    EXPECT_EQ(outcome.exit_code, c.exit_code);
+    EXPECT_EQ(outcome.standard_error, c.message);
+    EXPECT_EQ(file_contents(directory_ / "x.pcx"), original_) << "the file without the blank was written to";
+    EXPECT_EQ(file_contents(directory_ / " x.pcx") != original_, c.edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, GivenNameTest,
+    ::testing::Values(GivenName{"leading_blank", " x.pcx", 0, "", true},
+                      GivenName{"leading_blank_without_pcx", " x", 0, "", true},
+                      GivenName{"trailing_blank", "x.pcx ", 1,
+                                "quillmar: cannot open \"x.pcx \": No such file or directory\n", false},
+                      GivenName{"blanks_only", "   ", 1,
+                                "quillmar: cannot open \"   \": No such file or directory\n", false},
+                      GivenName{"empty", "", 1, "quillmar: cannot open \"\": No such file or directory\n",
+                                false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // SDL's drivers that draw nowhere would leave a window waiting for keys
 // nobody can type.
 struct InvisibleDriver {
