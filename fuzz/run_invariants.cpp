@@ -85,8 +85,16 @@ std::string broken_invariant(const FuzzInput& input, const FuzzRun& run) {
     if (refused && (run.writes != 0 || run.exit_code != 1)) {
         return "a file that cannot be opened, or is not a 16-colour PCX picture, was not refused";
     }
-    const bool runs_through = input.failing_call == FailingCall::none || input.failing_call == FailingCall::later_read;
-    if (!refused && runs_through && run.exit_code != 0) return "a run with nothing failing ended with exit code 1";
+    // The save reads the header back before it writes, so a read or a seek
+    // that fails leaves the file unwritten; a later read that fails ends a
+    // picture that needs a second window of data, and every save.
+    const FailingCall call = input.failing_call;
+    const bool fails_before_writing = call == FailingCall::open || call == FailingCall::first_read ||
+                                      call == FailingCall::later_read || call == FailingCall::seek;
+    if (fails_before_writing && run.writes != 0) return "the file was written although a read or a seek failed";
+    if (!refused && call == FailingCall::none && run.exit_code != 0) {
+        return "a run with nothing failing ended with exit code 1";
+    }
 
     if (std::string broken = broken_file_invariant(input, run); !broken.empty()) return broken;
     return broken_save_invariant(input, run);
