@@ -11,6 +11,7 @@ namespace quillmar::fuzzing {
 namespace {
 
 constexpr std::size_t control_bytes = 3;
+constexpr std::size_t world_move_bytes = 4;
 constexpr std::uint8_t key_count_bits = 0x3F;
 constexpr std::uint8_t stored_elsewhere_bit = 0x40;
 constexpr std::uint8_t stored_with_extension_bit = 0x80;
@@ -48,18 +49,33 @@ void stamp_header(std::vector<std::uint8_t>& image, std::uint8_t kind) {
     }
 }
 
+constexpr std::array<WorldChange, 8> world_changes = {
+    WorldChange::none,     WorldChange::truncated, WorldChange::header_byte,      WorldChange::data_byte,
+    WorldChange::replaced, WorldChange::removed,   WorldChange::locked_elsewhere, WorldChange::none};
+
 }  // namespace
 
 FuzzInput split_fuzz_input(const std::uint8_t* data, std::size_t size) {
     const std::uint8_t choices = size > 0 ? data[0] : 0;
     const std::uint8_t file_layer_choices = size > 1 ? data[1] : 0;
     const std::uint8_t header_kind = size > 2 ? data[2] & 3 : 0;
-    const std::size_t rest = size > control_bytes ? size - control_bytes : 0;
+    const WorldChange change = world_changes[size > 2 ? (data[2] >> 2) & 7 : 0];
+    const std::size_t controls = control_bytes + (change == WorldChange::none ? 0 : world_move_bytes);
+    // Missing bytes of the world's move read as 0, as the others do.
+    std::array<std::uint8_t, world_move_bytes> move{};
+    for (std::size_t i = 0; i < move.size() && control_bytes + i < std::min(size, controls); ++i) {
+        move[i] = data[control_bytes + i];
+    }
+    const std::size_t rest = size > controls ? size - controls : 0;
     const std::size_t key_count = std::min<std::size_t>(choices & key_count_bits, rest);
-    const std::uint8_t* image = data + std::min(size, control_bytes);
+    const std::uint8_t* image = data + std::min(size, controls);
     const std::uint8_t* keys = image + (rest - key_count);
 
     FuzzInput input;
+    input.world.change = change;
+    input.world.at_wait = move[0] % (key_count + 1);
+    input.world.position = static_cast<std::uint16_t>(move[1] | move[2] << 8);
+    input.world.flipped_bits = move[3];
     if (choices & stored_elsewhere_bit) {
         input.stored_name = "other.pcx";
     } else if (choices & stored_with_extension_bit) {

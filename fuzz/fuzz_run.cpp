@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 
 #include "platform/video_adapter.h"
 #include "driver/program.h"
@@ -25,20 +26,49 @@ int empty_console_input() {
     return fd;
 }
 
+// Nobody types: the keys are the script's, then Esc. The keyboard shows
+// the screen before each scripted key and waits on the front end after the
+// last, so every wait for a key passes here, and the other program makes its
+// move at the one chosen.
+class WorldAtTheWaits final : public FrontEnd {
+public:
+    WorldAtTheWaits(SharedFiles& files, const WorldMove& move) : files_(files), move_(move) {}
+
+    KeyCode wait_key(const EgaCard&) override {
+        waiting();
+        return keys::esc;
+    }
+    void show(const EgaCard&) override { waiting(); }
+    void file_opened(const char*, WriteAccess access) override { opened_as = access; }
+
+    std::optional<WriteAccess> opened_as;
+
+private:
+    void waiting() {
+        if (waits_++ == move_.at_wait) files_.change(move_);
+    }
+
+    SharedFiles& files_;
+    const WorldMove& move_;
+    std::size_t waits_ = 0;
+};
+
 }  // namespace
 
 FuzzRun run_fuzz_input(const FuzzInput& input) {
-    MemoryFiles files(input.stored_name, input.image);
-    files.fail(input.failing_call);
+    MemoryFiles memory(input.stored_name, input.image);
+    memory.fail(input.failing_call);
+    if (input.world.change == WorldChange::locked_elsewhere) memory.lock_elsewhere();
+    SharedFiles files(memory);
 
     PcSettings settings;
     settings.arguments = {argument};
     settings.headless = true;
     settings.keys = input.keys;
-    FrontEnd nobody_there;
+    WorldAtTheWaits front_end(files, input.world);
 
     // The PC and the program's state are large; they live on the heap.
-    auto pc = std::make_unique<Pc>(settings, files, nobody_there, discarded_console(),
+    auto pc = std::make_unique<Pc>(settings, files, front_end, discarded_console(),
                                    discarded_console(), empty_console_input());
     VideoAdapter video(pc->card, pc->bios_video);
     auto program = std::make_unique<Program>(pc->dos, video);
@@ -46,9 +76,13 @@ FuzzRun run_fuzz_input(const FuzzInput& input) {
     FuzzRun run;
     run.exit_code = run_program(*program);
     run.video_mode_at_end = pc->bios_video.current_mode();
-    run.image = files.image();
-    run.writes = files.writes();
-    run.left_open = files.is_open();
+    run.image = memory.image();
+    run.writes = memory.writes();
+    run.left_open = memory.is_open();
+    run.opened_as = front_end.opened_as;
+    run.world_changed = files.changed();
+    run.image_after_change = files.image_after_change();
+    run.write_log = files.writes();
     return run;
 }
 

@@ -35,10 +35,16 @@ header() {
   repeat 0 58
 }
 
-# seed NAME CHOICES FILE_LAYER_CHOICES HEADER_KIND KEY...: the framing around stdin.
+# What another program does to the file, as byte 2 numbers it from bit 2.
+truncated=1 header_byte=2 data_byte=3 replaced=4 removed=5 locked_elsewhere=6
+
+# seed NAME CHOICES FILE_LAYER_CHOICES BYTE_2 KEY...: the framing around stdin;
+# with a change in BYTE_2, the four bytes of its move (the wait, p low and
+# high, x) are taken from $move.
 seed() {
-  local name=$1 choices=$2 file_layer=$3 kind=$4 key; shift 4
-  { byte "$choices"; byte "$file_layer"; byte "$kind"; cat; for key in "$@"; do byte "$key"; done; } >"$out/$name"
+  local name=$1 choices=$2 file_layer=$3 kind=$4 key b; shift 4
+  { byte "$choices"; byte "$file_layer"; byte "$kind"; for b in ${move:-}; do byte "$b"; done; cat
+    for key in "$@"; do byte "$key"; done; } >"$out/$name"
 }
 
 # A 16 by 2 picture: two byte columns, runs of one and of several bytes.
@@ -76,3 +82,16 @@ tiny_data() { byte 0xC2; byte 0xF0; byte 0x0F; byte 0xAA; byte 0xC4; byte 0x3C; 
 { header 0 0 15 1 16 8 1; repeat 0x11 40; } | seed refused_256_colours 1 0 0 "$enter"
 { printf 'Notes on the title picture, not the picture itself.\n'; repeat 0x20 120; } |
   seed refused_text 1 0 0 "$enter"
+
+# Another program at work before the Enter that saves: the picture cut to 40
+# bytes, its colour map's byte 20 or its first data byte changed, the same
+# bytes put in its name by a rename, the file removed; and a second editor
+# that held the file's lock from the start.
+changed() { echo $(( 1 | $1 << 2 )); }
+tiny() { header 0 0 15 1 2; tiny_data; }
+tiny | move="1 40 0 0" seed world_truncated 2 0 "$(changed "$truncated")" "$space" "$enter"
+tiny | move="1 20 0 0x12" seed world_header_byte 2 0 "$(changed "$header_byte")" "$space" "$enter"
+tiny | move="1 0 0 0xFF" seed world_data_byte 2 0 "$(changed "$data_byte")" "$space" "$enter"
+tiny | move="1 0 0 0" seed world_replaced_same_bytes 2 0 "$(changed "$replaced")" "$space" "$enter"
+tiny | move="0 0 0 0" seed world_removed 2 0 "$(changed "$removed")" "$space" "$enter"
+tiny | move="0 0 0 0" seed world_locked 2 0 "$(changed "$locked_elsewhere")" "$space" "$enter"

@@ -7,6 +7,7 @@
 #include "picture/picture_header.h"
 #include "picture/picture_stream.h"
 #include "platform/bios_video.h"
+#include "platform/file_layer.h"
 
 namespace quillmar::fuzzing {
 
@@ -16,8 +17,8 @@ constexpr std::size_t colormap_end = colormap_offset + colormap_size;
 
 bool in_colormap(std::size_t offset) { return offset >= colormap_offset && offset < colormap_end; }
 
-std::string at_offset(const char* what, std::size_t offset) {
-    return std::string(what) + " at offset " + std::to_string(offset);
+std::string at_offset(const std::string& what, std::size_t offset) {
+    return what + " at offset " + std::to_string(offset);
 }
 
 std::string broken_file_invariant(const FuzzInput& input, const FuzzRun& run) {
@@ -40,8 +41,7 @@ std::uint8_t saved_byte(std::uint8_t before, unsigned edited_level) {
     return (before >> 6) == edited_level ? before : static_cast<std::uint8_t>(0x55 * edited_level);
 }
 
-std::string broken_save_invariant(const FuzzInput& input, const FuzzRun& run) {
-    const ExpectedEditing editing = expected_editing(input.image, input.keys);
+std::string broken_save_invariant(const FuzzInput& input, const FuzzRun& run, const ExpectedEditing& editing) {
     if (!editing.saved) {
         if (run.writes != 0) return "the file was written although the editing did not end with Enter";
         return {};
@@ -61,6 +61,36 @@ std::string broken_save_invariant(const FuzzInput& input, const FuzzRun& run) {
             }
         }
     }
+    return {};
+}
+
+// Every write the program ever asks for, whatever happened to the file.
+std::string broken_write_range(const FuzzRun& run) {
+    for (const RecordedWrite& write : run.write_log) {
+        if (write.offset < colormap_offset || write.offset + write.count > colormap_end) {
+            return at_offset("a write of " + std::to_string(write.count) + " bytes reaching outside the colour map",
+                             write.offset);
+        }
+    }
+    return {};
+}
+
+// Once another program changed the file, or put another in its name, or
+// removed it, nothing of it is the program's to write.
+std::string broken_changed_file_invariant(const FuzzRun& run) {
+    for (const RecordedWrite& write : run.write_log) {
+        if (write.after_change) return at_offset("a write after another program changed the file", write.offset);
+    }
+    if (run.image != run.image_after_change) return "the file is not as the other program left it";
+    return {};
+}
+
+// A second editor holds the lock: the program may look, never write.
+std::string broken_locked_file_invariant(const FuzzRun& run) {
+    if (run.opened_as && *run.opened_as != WriteAccess::in_use) {
+        return "a file another editor holds was opened for writing";
+    }
+    if (run.writes != 0) return "a file another editor holds was written";
     return {};
 }
 
@@ -85,11 +115,35 @@ std::string broken_invariant(const FuzzInput& input, const FuzzRun& run) {
     if (refused && (run.writes != 0 || run.exit_code != 1)) {
         return "a file that cannot be opened, or is not a 16-colour PCX picture, was not refused";
     }
-    const bool runs_through = input.failing_call == FailingCall::none || input.failing_call == FailingCall::later_read;
-    if (!refused && runs_through && run.exit_code != 0) return "a run with nothing failing ended with exit code 1";
+    // The save reads the header back before it writes, so a read or a seek
+    // that fails leaves the file unwritten; a later read that fails ends a
+    // picture that needs a second window of data, and every save.
+    const FailingCall call = input.failing_call;
+    const bool fails_before_writing = call == FailingCall::open || call == FailingCall::first_read ||
+                                      call == FailingCall::later_read || call == FailingCall::seek;
+    if (fails_before_writing && run.writes != 0) return "the file was written although a read or a seek failed";
+    if (std::string broken = broken_write_range(run); !broken.empty()) return broken;
+    const bool locked = input.world.change == WorldChange::locked_elsewhere;
+    if (locked) {
+        if (std::string broken = broken_locked_file_invariant(run); !broken.empty()) return broken;
+    }
+    if (run.world_changed) {
+        if (std::string broken = broken_changed_file_invariant(run); !broken.empty()) return broken;
+    } else if (std::string broken = broken_file_invariant(input, run); !broken.empty()) {
+        return broken;
+    }
 
-    if (std::string broken = broken_file_invariant(input, run); !broken.empty()) return broken;
-    return broken_save_invariant(input, run);
+    const ExpectedEditing editing = expected_editing(input.image, input.keys);
+    // The program waits for no key after Enter, so a change that came at
+    // all came before the save.
+    const bool save_refused_by_world = editing.saved && (run.world_changed || locked);
+    if (!refused && save_refused_by_world && run.exit_code != 1) {
+        return "a save into a file another program changed, or another editor holds, was not refused";
+    }
+    if (!refused && call == FailingCall::none && !save_refused_by_world && run.exit_code != 0) {
+        return "a run with nothing failing ended with exit code 1";
+    }
+    return broken_save_invariant(input, run, editing);
 }
 
 }  // namespace quillmar::fuzzing
