@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench_pictures.h"
-#include "platform/front_end.h"
-#include "platform/memory_files.h"
-#include "platform/screen_frame.h"
+#include "machine/front_end.h"
+#include "support/memory_files.h"
+#include "machine/screen_frame.h"
 #include "program_harness.h"
 
 namespace quillmar::bench {

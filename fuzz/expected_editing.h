@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picture/palette_value.h"
-#include "platform/key_code.h"
+#include "machine/key_code.h"
 
 namespace quillmar::fuzzing {
 

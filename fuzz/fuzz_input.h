@@ -44,8 +44,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_code.h"
-#include "platform/memory_files.h"
+#include "machine/key_code.h"
+#include "support/memory_files.h"
 
 namespace quillmar::fuzzing {
 

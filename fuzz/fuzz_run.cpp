@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/video_adapter.h"
+#include "machine/video_adapter.h"
 #include "driver/program.h"
-#include "platform/front_end.h"
-#include "platform/pc.h"
+#include "machine/front_end.h"
+#include "machine/pc.h"
 
 namespace quillmar::fuzzing {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "platform/file_layer.h"
+#include "machine/file_layer.h"
 #include "shared_files.h"
 
 namespace quillmar::fuzzing {

@@ -6,8 +6,8 @@
 #include "picture/palette.h"
 #include "picture/picture_header.h"
 #include "picture/picture_stream.h"
-#include "platform/bios_video.h"
-#include "platform/file_layer.h"
+#include "machine/bios_video.h"
+#include "machine/file_layer.h"
 
 namespace quillmar::fuzzing {
 

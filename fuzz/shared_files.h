@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "platform/file_layer.h"
-#include "platform/memory_files.h"
+#include "machine/file_layer.h"
+#include "support/memory_files.h"
 
 namespace quillmar::fuzzing {
 

@@ -7,13 +7,13 @@
 
 #include "driver/error_line.h"
 #include "driver/program.h"
-#include "help_text.h"
-#include "platform/file_layer.h"
-#include "platform/front_end.h"
-#include "platform/pc.h"
-#include "platform/process_start.h"
-#include "platform/video_adapter.h"
-#include "platform/window_on_demand.h"
+#include "host/help_text.h"
+#include "machine/file_layer.h"
+#include "machine/front_end.h"
+#include "machine/pc.h"
+#include "host/process_start.h"
+#include "machine/video_adapter.h"
+#include "host/window_on_demand.h"
 
 namespace {
 

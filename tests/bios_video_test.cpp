@@ -8,9 +8,9 @@
 
 #include "chunky_view.h"
 #include "glyphs.h"
-#include "platform/bios_video.h"
-#include "platform/ega_card.h"
-#include "platform/font_8x14.h"
+#include "machine/bios_video.h"
+#include "machine/ega_card.h"
+#include "machine/font_8x14.h"
 
 namespace quillmar {
 namespace {

@@ -15,7 +15,7 @@
 #include "display/draw_layout.h"
 #include "picture/picture_file.h"
 #include "picture/picture_stream.h"
-#include "platform/video_adapter.h"
+#include "machine/video_adapter.h"
 #include "picture/picture_header.h"
 #include "picture/run_decoder.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/display_memory.h"
+#include "machine/display_memory.h"
 
 namespace quillmar::testing {
 

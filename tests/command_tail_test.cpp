@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "driver/usage_banner.h"
-#include "platform/dos_services.h"
+#include "machine/dos_services.h"
 
 namespace quillmar {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chunky_view.h"
-#include "platform/display_memory.h"
+#include "machine/display_memory.h"
 
 namespace quillmar {
 

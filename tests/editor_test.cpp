@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "picture/palette.h"
-#include "platform/memory_files.h"
+#include "support/memory_files.h"
 #include "glyphs.h"
 #include "pcx_builder.h"
 #include "program_harness.h"

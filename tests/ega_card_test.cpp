@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "chunky_view.h"
-#include "platform/ega_card.h"
-#include "platform/scan_out_kernels.h"
-#include "platform/screen_frame.h"
+#include "machine/ega_card.h"
+#include "machine/scan_out_kernels.h"
+#include "machine/screen_frame.h"
 
 namespace quillmar {
 

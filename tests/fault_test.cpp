@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/fault.h"
+#include "machine/fault.h"
 
 namespace quillmar {
 namespace {

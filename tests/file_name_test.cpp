@@ -4,7 +4,7 @@
 #include <string>
 
 #include "driver/file_name.h"
-#include "platform/dos_services.h"
+#include "machine/dos_services.h"
 
 namespace quillmar {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/font_8x14.h"
+#include "machine/font_8x14.h"
 
 namespace quillmar::testing {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "host/key_script.h"
 
 namespace quillmar {
 namespace {

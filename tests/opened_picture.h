@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/video_adapter.h"
+#include "machine/video_adapter.h"
 #include "driver/program.h"
-#include "platform/front_end.h"
-#include "platform/memory_files.h"
-#include "platform/pc.h"
+#include "machine/front_end.h"
+#include "support/memory_files.h"
+#include "machine/pc.h"
 
 namespace quillmar::testing {
 

@@ -12,8 +12,8 @@
 
 #include "driver/program.h"
 #include "picture/palette.h"
-#include "platform/memory_files.h"
-#include "platform/pc.h"
+#include "support/memory_files.h"
+#include "machine/pc.h"
 #include "opened_picture.h"
 #include "pcx_builder.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_code.h"
-#include "platform/memory_files.h"
+#include "machine/key_code.h"
+#include "support/memory_files.h"
 #include "pcx_builder.h"
 #include "program_harness.h"
 

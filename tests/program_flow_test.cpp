@@ -8,7 +8,7 @@
 
 #include "driver/usage_banner.h"
 #include "picture/picture_stream.h"
-#include "platform/memory_files.h"
+#include "support/memory_files.h"
 #include "pcx_builder.h"
 #include "program_harness.h"
 #include "recording_front_end.h"

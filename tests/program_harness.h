@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/video_adapter.h"
+#include "machine/video_adapter.h"
 #include "driver/program.h"
-#include "platform/file_layer.h"
-#include "platform/front_end.h"
-#include "platform/key_code.h"
-#include "platform/pc.h"
+#include "machine/file_layer.h"
+#include "machine/front_end.h"
+#include "machine/key_code.h"
+#include "machine/pc.h"
 
 namespace quillmar::testing {
 

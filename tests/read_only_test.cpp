@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/memory_files.h"
+#include "support/memory_files.h"
 #include "pcx_builder.h"
 #include "opened_files_front_end.h"
 #include "program_harness.h"

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ega_card.h"
-#include "platform/front_end.h"
-#include "platform/rgb.h"
-#include "platform/screen_frame.h"
+#include "machine/ega_card.h"
+#include "machine/front_end.h"
+#include "machine/rgb.h"
+#include "machine/screen_frame.h"
 
 namespace quillmar::testing {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/rgb.h"
+#include "machine/rgb.h"
 
 namespace quillmar {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "driver/program.h"
 #include "picture/run_decoder.h"
-#include "platform/memory_files.h"
-#include "platform/pc.h"
+#include "support/memory_files.h"
+#include "machine/pc.h"
 #include "opened_picture.h"
 #include "pcx_builder.h"
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ega_card.h"
-#include "platform/rgb.h"
-#include "platform/screen_frame.h"
-#include "platform/screenshot.h"
+#include "machine/ega_card.h"
+#include "machine/rgb.h"
+#include "machine/screen_frame.h"
+#include "host/screenshot.h"
 
 #include "quillmar_process.h"
 #include "temporary_directory.h"

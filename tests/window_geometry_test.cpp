@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/window/window_geometry.h"
+#include "host/window/window_geometry.h"
 
 namespace quillmar {
 namespace {

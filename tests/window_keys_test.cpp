@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/window/sdl_keys.h"
+#include "host/window/sdl_keys.h"
 
 namespace quillmar {
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "pcx_builder.h"
-#include "platform/file_layer.h"
+#include "machine/file_layer.h"
 #include "program_harness.h"
 #include "recording_front_end.h"
 #include "temporary_directory.h"

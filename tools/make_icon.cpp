@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ega_card.h"
-#include "platform/rgb.h"
-#include "platform/window/window_icon.h"
+#include "machine/ega_card.h"
+#include "machine/rgb.h"
+#include "host/window/window_icon.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ bool write_source(const std::string& path, const std::vector<std::uint8_t>& rgba
     }
     std::fprintf(file,
                  "// Made by tools/make_icon: the program's icon, %dx%d RGBA.\n"
-                 "#include \"platform/window/window_icon.h\"\n\n"
+                 "#include \"host/window/window_icon.h\"\n\n"
                  "namespace quillmar {\n\n"
                  "const std::uint8_t window_icon_rgba[window_icon_size * window_icon_size * 4] = {\n",
                  quillmar::window_icon_size, quillmar::window_icon_size);

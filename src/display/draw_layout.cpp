@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "picture/picture_header.h"
-#include "platform/display_memory.h"
+#include "machine/display_memory.h"
 
 namespace quillmar {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "picture/picture_format.h"
-#include "platform/display_memory.h"
+#include "machine/display_memory.h"
 
 namespace quillmar {
 

@@ -9,7 +9,7 @@
 
 #include "picture/picture_file.h"
 #include "picture/picture_stream.h"
-#include "platform/video_adapter.h"
+#include "machine/video_adapter.h"
 
 namespace quillmar {
 

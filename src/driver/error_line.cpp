@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/printable_text.h"
+#include "host/printable_text.h"
 
 namespace quillmar {
 

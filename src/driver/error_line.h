@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "driver/file_name.h"
-#include "platform/fault.h"
+#include "machine/fault.h"
 
 namespace quillmar {
 

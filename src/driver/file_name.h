@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/dos_services.h"
+#include "machine/dos_services.h"
 
 namespace quillmar {
 

@@ -6,9 +6,9 @@
 #include "editor/editor_state.h"
 #include "picture/picture_file.h"
 #include "picture/picture_stream.h"
-#include "platform/dos_services.h"
-#include "platform/fault.h"
-#include "platform/video_adapter.h"
+#include "machine/dos_services.h"
+#include "machine/fault.h"
+#include "machine/video_adapter.h"
 
 namespace quillmar {
 

@@ -7,7 +7,7 @@
 
 #include "editor/editor_state.h"
 #include "picture/palette_value.h"
-#include "platform/video_adapter.h"
+#include "machine/video_adapter.h"
 
 namespace quillmar {
 

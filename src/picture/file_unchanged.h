@@ -6,7 +6,7 @@
 
 #include "picture/picture_file.h"
 #include "picture/picture_stream.h"
-#include "platform/fault.h"
+#include "machine/fault.h"
 
 namespace quillmar {
 

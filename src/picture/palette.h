@@ -9,9 +9,9 @@
 #include "picture/picture_file.h"
 #include "picture/picture_header.h"
 #include "picture/picture_stream.h"
-#include "platform/fault.h"
-#include "platform/rgb.h"
-#include "platform/video_adapter.h"
+#include "machine/fault.h"
+#include "machine/rgb.h"
+#include "machine/video_adapter.h"
 
 namespace quillmar {
 

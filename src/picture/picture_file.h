@@ -5,8 +5,8 @@
 // decoder refills from it, the save writes to it, and the editor closes it.
 #pragma once
 
-#include "platform/dos_services.h"
-#include "platform/file_layer.h"
+#include "machine/dos_services.h"
+#include "machine/file_layer.h"
 
 namespace quillmar {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/fault.h"
+#include "machine/fault.h"
 
 namespace quillmar {
 

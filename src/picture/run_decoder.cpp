@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/processor_features.h"
+#include "machine/processor_features.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -17,7 +17,7 @@
 
 #include "picture/picture_file.h"
 #include "picture/picture_stream.h"
-#include "platform/processor_features.h"
+#include "machine/processor_features.h"
 
 namespace quillmar {
 

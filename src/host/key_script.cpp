@@ -1,0 +1,91 @@
+#include "host/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace quillmar {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    KeyCode key;
+};
+
+constexpr NamedKey named_keys[] = {
+    {"up", keys::up},           {"down", keys::down},       {"left", keys::left},
+    {"right", keys::right},     {"space", keys::space},     {"enter", keys::enter},
+    {"esc", keys::esc},         {"tab", keys::tab},         {"backspace", keys::backspace},
+    {"home", keys::home},       {"end", keys::end},         {"pgup", keys::page_up},
+    {"pgdn", keys::page_down},  {"ins", keys::insert},      {"del", keys::del},
+    {"f1", keys::function_key(1)}, {"f2", keys::function_key(2)},
+    {"f3", keys::function_key(3)}, {"f4", keys::function_key(4)},
+    {"f5", keys::function_key(5)}, {"f6", keys::function_key(6)},
+    {"f7", keys::function_key(7)}, {"f8", keys::function_key(8)},
+    {"f9", keys::function_key(9)}, {"f10", keys::function_key(10)},
+};
+
+// A repeat larger than this is surely a typing error, and would only fill memory.
+constexpr unsigned max_repeat = 100000;
+
+bool same_name(std::string_view token, std::string_view name) {
+    return std::equal(token.begin(), token.end(), name.begin(), name.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+bool key_for_token(std::string_view token, KeyCode& key) {
+    for (const NamedKey& named : named_keys) {
+        if (same_name(token, named.name)) {
+            key = named.key;
+            return true;
+        }
+    }
+    if (token.size() == 1 && token[0] > ' ' && token[0] < 0x7F) {
+        key = key_for_character(token[0]);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+KeyScript parse_key_script(std::string_view text) {
+    KeyScript script;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        const std::string_view token = text.substr(at, end - at);
+        at = end;
+
+        std::string_view name = token;
+        unsigned repeat = 1;
+        // "**3" is the key "*" three times; a lone "*" is the key "*".
+        const auto star = token.rfind('*');
+        if (star != std::string_view::npos && star > 0 && star + 1 < token.size()) {
+            const std::string_view count = token.substr(star + 1);
+            const auto [end_of_number, error] =
+                std::from_chars(count.data(), count.data() + count.size(), repeat);
+            if (error != std::errc{} || end_of_number != count.data() + count.size() ||
+                repeat > max_repeat) {
+                script.bad_token = std::string(token);
+                return script;
+            }
+            name = token.substr(0, star);
+        }
+        KeyCode key;
+        if (!key_for_token(name, key)) {
+            script.bad_token = std::string(token);
+            return script;
+        }
+        script.keys.insert(script.keys.end(), repeat, key);
+    }
+    return script;
+}
+
+}  // namespace quillmar

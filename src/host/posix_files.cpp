@@ -1,0 +1,177 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstddef>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "machine/file_layer.h"
+
+namespace quillmar {
+
+namespace {
+
+FileIdentity identity_of(const struct stat& status) {
+    FileIdentity identity;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.size = static_cast<std::uint64_t>(status.st_size);
+    identity.modified_seconds = status.st_mtim.tv_sec;
+    identity.modified_nanoseconds = status.st_mtim.tv_nsec;
+    return identity;
+}
+
+// What a name that is no regular file is, in the words of the message.
+const char* kind_of_special_file(mode_t mode) {
+    if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+    if (S_ISFIFO(mode)) return "not a regular file (a named pipe)";
+    if (S_ISCHR(mode)) return "not a regular file (a character device)";
+    if (S_ISBLK(mode)) return "not a regular file (a block device)";
+    return "not a regular file";
+}
+
+// The open's errno, said in words where the errno alone misleads: a dangling
+// link is "missing" though the name is there, and a socket "has no device".
+Fault open_failure(const char* name, int error) {
+    struct stat status {};
+    if (error == ENOENT && lstat(name, &status) == 0 && S_ISLNK(status.st_mode)) {
+        char target[Fault::reason_capacity] = {};
+        const ssize_t length = readlink(name, target, sizeof target - 1);
+        if (length >= 0) {
+            target[length] = '\0';
+            char text[Fault::reason_capacity];
+            std::snprintf(text, sizeof text, "a link to a file that does not exist (%s)", target);
+            return Fault::described(error, text);
+        }
+    }
+    if (error == ENXIO && stat(name, &status) == 0 && !S_ISREG(status.st_mode)) {
+        return Fault::described(error, kind_of_special_file(status.st_mode));
+    }
+    return Fault::from_errno(error);
+}
+
+}  // namespace
+
+OpenResult PosixFiles::open(const char* name, FileAccess access) {
+    // O_NONBLOCK keeps the open of a FIFO or a device from waiting; anything
+    // but a regular file is refused right after.
+    const int mode = access == FileAccess::read_only ? O_RDONLY : O_RDWR;
+    const int handle = ::open(name, mode | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0) return {-1, WriteAccess::read_only, {}, open_failure(name, errno)};
+    struct stat status {};
+    if (fstat(handle, &status) != 0) {
+        const int error = errno;
+        ::close(handle);
+        return {-1, WriteAccess::read_only, {}, Fault::from_errno(error)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(handle);
+        return {-1, WriteAccess::read_only, {},
+                S_ISDIR(status.st_mode) ? Fault::from_errno(EISDIR) : Fault::because(kind_of_special_file(status.st_mode))};
+    }
+    const int flags = fcntl(handle, F_GETFL);
+    if (flags >= 0) fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
+    const WriteAccess granted = access == FileAccess::read_only ? WriteAccess::read_only : WriteAccess::granted;
+    return {handle, granted, identity_of(status), {}};
+}
+
+LockResult PosixFiles::lock(int handle) {
+    // flock's lock belongs to the open file description: it dies with the
+    // close or the process, and a second open of the file, in this process or
+    // another, is refused it.
+    for (;;) {
+        if (flock(handle, LOCK_EX | LOCK_NB) == 0) return LockResult::locked;
+        if (errno == EINTR) continue;
+        return errno == EWOULDBLOCK ? LockResult::held_elsewhere : LockResult::unavailable;
+    }
+}
+
+IdentityResult PosixFiles::identify(int handle) {
+    struct stat status {};
+    if (fstat(handle, &status) != 0) return {{}, Fault::from_errno(errno)};
+    return {identity_of(status), {}};
+}
+
+IdentityResult PosixFiles::identify_path(const char* name) {
+    struct stat status {};
+    if (stat(name, &status) != 0) return {{}, Fault::from_errno(errno)};
+    return {identity_of(status), {}};
+}
+
+Fault PosixFiles::list_directory(const char* directory, NameSink& names) {
+    const int handle = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return Fault::from_errno(errno);
+    // The entries are read into a buffer of our own: opendir would allocate one.
+    alignas(dirent64) char entries[8192];
+    Fault fault;
+    for (;;) {
+        const ssize_t got = getdents64(handle, entries, sizeof entries);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fault = Fault::from_errno(errno);
+            break;
+        }
+        for (ssize_t at = 0; at < got;) {
+            const char* entry = entries + at;
+            decltype(dirent64::d_reclen) length = 0;
+            decltype(dirent64::d_type) type = 0;
+            std::memcpy(&length, entry + offsetof(dirent64, d_reclen), sizeof length);
+            std::memcpy(&type, entry + offsetof(dirent64, d_type), sizeof type);
+            if (type != DT_DIR) names.take(entry + offsetof(dirent64, d_name));
+            at += length;
+        }
+    }
+    ::close(handle);
+    return fault;
+}
+
+TransferResult PosixFiles::read(int handle, std::uint8_t* buffer, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(handle, buffer + done, count - done);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return {done, Fault::from_errno(errno)};
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return {done, {}};
+}
+
+Fault PosixFiles::seek(int handle, std::uint32_t offset) {
+    if (lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return Fault::from_errno(errno);
+    return {};
+}
+
+TransferResult PosixFiles::write(int handle, const std::uint8_t* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(handle, data + done, count - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return {done, Fault::from_errno(errno)};
+        }
+        if (put == 0) return {done, Fault::because("the disk took no more bytes")};
+        done += static_cast<std::size_t>(put);
+    }
+    return {done, {}};
+}
+
+Fault PosixFiles::commit(int handle) {
+    if (fsync(handle) != 0) return Fault::from_errno(errno);
+    return {};
+}
+
+Fault PosixFiles::close(int handle) {
+    // After a failed close the handle is gone all the same; retrying could
+    // close a handle opened since.
+    if (::close(handle) != 0) return Fault::from_errno(errno);
+    return {};
+}
+
+}  // namespace quillmar

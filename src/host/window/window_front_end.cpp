@@ -1,0 +1,303 @@
+#include "host/window/window_front_end.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <strings.h>
+#include <type_traits>
+
+#include "host/window/sdl_keys.h"
+#include "host/window/window_geometry.h"
+#include "host/window/window_icon.h"
+#include "host/window_loader.h"
+
+namespace quillmar {
+
+namespace {
+
+// Room for the window manager's frame, in the desktop's units. SDL learns
+// the frame only once the window is on the screen, too late for its first
+// size; the tallest common title bars with their borders take under 48, side
+// borders under 8 each.
+constexpr PixelSize frame_allowance{16, 48};
+
+bool is_set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// The SDL video drivers worth trying. Only real displays: SDL would otherwise
+// fall back to drawing off screen, where nobody sees the window or can type
+// into it; and Wayland's library complains on the terminal when it has no
+// runtime directory to look in. SDL_VIDEODRIVER, when set, decides instead.
+std::string display_drivers() {
+    if (is_set("SDL_VIDEODRIVER")) return std::getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    if (is_set("DISPLAY")) drivers = "x11";
+    if (is_set("XDG_RUNTIME_DIR")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+// SDL says only that its drivers are not available; the variables say more.
+std::string no_display_reason() {
+    if (is_set("SDL_VIDEODRIVER")) {
+        return std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER") + ": " + SDL_GetError();
+    }
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (is_set(variable)) return std::string("cannot reach the display ") + std::getenv(variable);
+    }
+    return "DISPLAY is not set";
+}
+
+SDL_Rect sdl_rect(PixelRect rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+int scaled(int length, double factor) { return static_cast<int>(std::lround(length * factor)); }
+
+}  // namespace
+
+Fault WindowFrontEnd::entered_graphics_mode(const EgaCard&) {
+    closed_ = false;
+    typed_.clear();
+    drop_text_ = false;
+    return {};
+}
+
+void WindowFrontEnd::leaving_graphics_mode(const EgaCard&) { close_window(); }
+
+KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
+    if (closed_) return keys::esc;
+    if (!typed_.empty()) {
+        const KeyCode key = typed_.front();
+        typed_.pop_front();
+        return key;
+    }
+
+    if (!show_frame(card)) return keys::esc;
+    SDL_Event event;
+    while (SDL_WaitEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:   // the last window closed, or SIGINT or SIGTERM
+            closed_ = true;
+            return keys::esc;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                closed_ = true;
+                return keys::esc;
+            }
+            // Any change to the window is shown with a new frame: besides
+            // exposure and size, a Wayland compositor takes a change of the
+            // decorations (to show focus, say) only with the window's next
+            // frame, and shows nothing of a window whose decorations wait.
+            present();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The device lost every texture.
+            if (!make_textures()) {
+                screen_fault_ = fail();
+                closed_ = true;
+                return keys::esc;
+            }
+            present();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            present();
+            break;
+        case SDL_KEYDOWN: {
+            const KeyPress press = classify_key_press(event.key.keysym);
+            drop_text_ = press.kind != KeyPressKind::text;
+            if (press.kind == KeyPressKind::bios_key) return press.key;
+            if (press.kind == KeyPressKind::toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (drop_text_) break;
+            append_keys_for_text(event.text.text, typed_);
+            if (!typed_.empty()) {
+                const KeyCode key = typed_.front();
+                typed_.pop_front();
+                return key;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    // The wait fails only when SDL's events are gone; nobody can type now.
+    screen_fault_ = fail();
+    closed_ = true;
+    return keys::esc;
+}
+
+void WindowFrontEnd::show(const EgaCard& card) {
+    if (!closed_) (void)show_frame(card);
+}
+
+// The card's screen in the window, opened first if it is not yet; false when
+// it cannot be, which then is the screen's fault.
+bool WindowFrontEnd::show_frame(const EgaCard& card) {
+    scan_out(card, frame_);
+    if (window_ == nullptr) {
+        screen_fault_ = open_window();
+        if (screen_fault_) {
+            closed_ = true;
+            return false;
+        }
+    }
+    present();
+    return true;
+}
+
+void WindowFrontEnd::file_opened(const char* name, WriteAccess access) {
+    title_ = window_title(name, access);
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+Fault WindowFrontEnd::open_window() {
+    // A program that sits waiting for keys has no business keeping the screen
+    // saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const std::string drivers = display_drivers();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return Fault::because(no_display_reason().c_str());
+    }
+    video_started_ = true;
+
+    // Hidden until it has its size, which needs the renderer's pixels.
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               shown_screen.width, shown_screen.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) return fail();
+    set_window_icon(window_);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr || !make_textures()) return fail();
+    place_window();
+    SDL_ShowWindow(window_);
+    return {};
+}
+
+// Sizes are worked out in the display's real pixels; SDL places and sizes
+// windows, and gives the desktop's bounds, in the desktop's units, which a
+// HiDPI desktop makes larger than a pixel.
+void WindowFrontEnd::place_window() {
+    int units_wide = 0, units_high = 0, pixels_wide = 0, pixels_high = 0;
+    SDL_GetWindowSize(window_, &units_wide, &units_high);
+    SDL_GetRendererOutputSize(renderer_, &pixels_wide, &pixels_high);
+    const double scale = units_wide > 0 && pixels_wide > 0 ? double(pixels_wide) / units_wide : 1.0;
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(std::ceil(minimum_window.width / scale)),
+                             static_cast<int>(std::ceil(minimum_window.height / scale)));
+
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;   // it stays 640x480
+    const PixelSize size = first_window_size({scaled(usable.w, scale), scaled(usable.h, scale)},
+                                             {scaled(frame_allowance.width, scale), scaled(frame_allowance.height, scale)});
+    const int width = scaled(size.width, 1 / scale);
+    const int height = scaled(size.height, 1 / scale);
+    SDL_SetWindowSize(window_, width, height);
+    // In the middle of the usable area, frame and all; where the desktop
+    // places windows itself (Wayland), it does so instead.
+    const int left = usable.x + std::max(0, (usable.w - width - frame_allowance.width) / 2);
+    const int top = usable.y + std::max(0, (usable.h - height - frame_allowance.height) / 2);
+    SDL_SetWindowPosition(window_, left, top);
+}
+
+Fault WindowFrontEnd::fail() {
+    const char* error = SDL_GetError();
+    const Fault fault = Fault::because(*error != '\0' ? error : "SDL gave no reason");
+    close_window();
+    return fault;
+}
+
+bool WindowFrontEnd::make_textures() {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_ = nullptr;
+    enlarged_width_ = enlarged_height_ = 0;
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                 screen_width, screen_height);
+    if (picture_ == nullptr) return false;
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+    return true;
+}
+
+// The enlargement is made again only when the screen's size calls for
+// other whole multiples.
+bool WindowFrontEnd::make_enlarged(int width, int height) {
+    if (enlarged_ != nullptr && enlarged_width_ == width && enlarged_height_ == height) return true;
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    enlarged_width_ = enlarged_height_ = 0;
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (enlarged_ == nullptr) return false;
+    SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    enlarged_width_ = width;
+    enlarged_height_ = height;
+    return true;
+}
+
+void WindowFrontEnd::present() {
+    static_assert(sizeof(Rgb) == 3, "a frame row is uploaded as RGB24 bytes");
+    SDL_UpdateTexture(picture_, nullptr, frame_.pixels.data(), screen_width * sizeof(Rgb));
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_Rect screen = sdl_rect(letterbox({width, height}));
+    SDL_Texture* shown = picture_;
+    if (scaling_ == WindowScaling::even) {
+        const PixelSize enlarged = enlarged_picture_size({screen.w, screen.h});
+        // Without the enlargement (too large for the device, or a renderer
+        // that cannot draw into a texture) the picture is still shown, as
+        // nearest scaling shows it.
+        if (make_enlarged(enlarged.width, enlarged.height) && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+            SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            shown = enlarged_;
+        }
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, shown, nullptr, &screen);
+    SDL_RenderPresent(renderer_);
+}
+
+// The desktop's own resolution, the picture letterboxed in it as in the
+// window; SDL gives the window its old size back when it leaves.
+void WindowFrontEnd::toggle_fullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    present();
+}
+
+void WindowFrontEnd::close_window() {
+    if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    enlarged_ = nullptr;
+    enlarged_width_ = enlarged_height_ = 0;
+    picture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (video_started_) SDL_Quit();
+    video_started_ = false;
+}
+
+}  // namespace quillmar
+
+// QUILLMAR_SCALING was checked as the program started; the module is handed
+// only the title.
+extern "C" __attribute__((visibility("default"))) quillmar::FrontEnd* quillmar_create_window_front_end(
+    const char* title) {
+    const char* scaling = std::getenv("QUILLMAR_SCALING");
+    const bool nearest = scaling != nullptr && strcasecmp(scaling, "nearest") == 0;
+    try {
+        return new quillmar::WindowFrontEnd(title != nullptr ? title : "QUILLMAR",
+                                            nearest ? quillmar::WindowScaling::nearest
+                                                    : quillmar::WindowScaling::even);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+static_assert(std::is_same_v<decltype(&quillmar_create_window_front_end), quillmar::CreateWindowFrontEnd>);

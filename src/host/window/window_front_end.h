@@ -1,0 +1,76 @@
+// The SDL window: the emulated 640x350 screen shown as an EGA monitor showed
+// it, stretched to 4:3 and letterboxed in a window of any size or on the
+// whole desktop, and the keys typed into the window handed over as BIOS key
+// codes. The window opens with the first frame, at the first wait for a key
+// in mode 10h, and closes as the mode is left.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+
+#include "machine/fault.h"
+#include "machine/front_end.h"
+#include "machine/screen_frame.h"
+
+namespace quillmar {
+
+enum class WindowScaling {
+    // Each pixel repeated a whole number of times, then smoothed to the 4:3
+    // screen: every row and column takes the same space.
+    even,
+    // Each screen pixel takes the nearest picture pixel: hard edges, but rows
+    // and columns of uneven size.
+    nearest,
+};
+
+class WindowFrontEnd final : public FrontEnd {
+public:
+    WindowFrontEnd(std::string title, WindowScaling scaling) : title_(std::move(title)), scaling_(scaling) {}
+    ~WindowFrontEnd() override { close_window(); }
+
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    Fault entered_graphics_mode(const EgaCard& card) override;
+    void leaving_graphics_mode(const EgaCard& card) override;
+    KeyCode wait_key(const EgaCard& card) override;
+    void show(const EgaCard& card) override;
+    void file_opened(const char* name, WriteAccess access) override;
+    Fault screen_fault() const override { return screen_fault_; }
+
+private:
+    bool show_frame(const EgaCard& card);
+    Fault open_window();
+    void place_window();
+    Fault fail();
+    bool make_textures();
+    bool make_enlarged(int width, int height);
+    void present();
+    void toggle_fullscreen();
+    void close_window();
+
+    std::string title_;
+    WindowScaling scaling_;
+    Fault screen_fault_;  // the window could not be opened
+    bool video_started_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* picture_ = nullptr;    // 640x350, as the card sends it
+    SDL_Texture* enlarged_ = nullptr;   // even scaling's whole-number enlargement
+    int enlarged_width_ = 0;
+    int enlarged_height_ = 0;
+    // The person closed the window, the terminal sent a signal, or no window
+    // could be opened: from then on every key is Esc, so that the program
+    // ends by its own path.
+    bool closed_ = false;
+    // A text input can bring several characters at once; they are keys in turn.
+    std::deque<KeyCode> typed_;
+    // The last key press was decided by itself; text input it brings is not
+    // a key of its own.
+    bool drop_text_ = false;
+    ScreenFrame frame_;
+};
+
+}  // namespace quillmar

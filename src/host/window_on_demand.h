@@ -1,0 +1,52 @@
+// The window front end, loaded at the first wait for a key in the picture
+// mode, so that the usage banner never needs a display, a headless run never
+// loads SDL, and a file that cannot be opened is reported before anything of
+// a window is tried.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "machine/front_end.h"
+#include "host/window_loader.h"
+
+namespace quillmar {
+
+class WindowOnDemand final : public FrontEnd {
+public:
+    Fault entered_graphics_mode(const EgaCard& card) override {
+        return window_ ? window_->entered_graphics_mode(card) : Fault{};
+    }
+    void leaving_graphics_mode(const EgaCard& card) override {
+        if (window_) window_->leaving_graphics_mode(card);
+    }
+    KeyCode wait_key(const EgaCard& card) override {
+        load(card);
+        return window_ ? window_->wait_key(card) : keys::esc;
+    }
+    void show(const EgaCard& card) override {
+        load(card);
+        if (window_) window_->show(card);
+    }
+    void file_opened(const char* name, WriteAccess access) override {
+        title_ = window_title(name, access);
+        if (window_) window_->file_opened(name, access);
+    }
+    Fault screen_fault() const override {
+        if (load_fault_) return load_fault_;
+        return window_ ? window_->screen_fault() : Fault{};
+    }
+
+private:
+    void load(const EgaCard& card) {
+        if (window_ || load_fault_) return;
+        window_ = load_window_front_end(title_.c_str(), load_fault_);
+        if (window_) (void)window_->entered_graphics_mode(card);
+    }
+
+    std::string title_ = "QUILLMAR";   // until DOS has opened the file
+    std::unique_ptr<FrontEnd> window_;
+    Fault load_fault_;
+};
+
+}  // namespace quillmar

@@ -1,0 +1,100 @@
+// The MS-DOS and BIOS keyboard services the program calls: the command tail
+// of the program segment prefix, console output (INT 21h 09h), the file
+// functions on one handle (3Dh open, 3Fh read, 42h seek, 40h write, 68h
+// commit, 3Eh close) and the keyboard wait (INT 16h 00h). Errors come back as
+// values instead of the carry flag; error lines go to standard error. The
+// open takes a file that may not be written for reading only, and tells the
+// front end which file it opened.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "machine/fault.h"
+#include "machine/file_layer.h"
+#include "machine/key_code.h"
+#include "machine/keyboard.h"
+
+namespace quillmar {
+
+// DOS keeps at most 126 bytes; this tail holds the longest name Linux opens
+// (4,095 bytes) with as much again to spare for the blanks before it.
+inline constexpr std::size_t command_tail_capacity = 8191;
+
+// The command tail of the program segment prefix (offsets 80h and 81h), grown.
+struct CommandTail {
+    std::uint16_t length = 0;                                      // text bytes, not the CR
+    std::array<std::uint8_t, command_tail_capacity + 1> text{};    // the text, then CR
+    bool cut = false;   // the arguments did not fit: the text holds their start
+};
+
+// Told of the picture file DOS opened: its name as opened, and how.
+class FileOpenObserver {
+public:
+    virtual void file_opened(const char* name, const OpenResult& opened) = 0;
+
+protected:
+    ~FileOpenObserver() = default;
+};
+
+// As DOS keeps what was typed after the program's name: one blank before each
+// argument, then a carriage return.
+CommandTail build_command_tail(const std::vector<std::string>& arguments);
+
+class DosServices {
+public:
+    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard, FileOpenObserver& opens,
+                std::FILE* standard_output, std::FILE* standard_error)
+        : tail_(tail), files_(files), keyboard_(keyboard), opens_(opens),
+          standard_output_(standard_output), standard_error_(standard_error) {}
+
+    const CommandTail& command_tail() const { return tail_; }
+
+    // Writes the bytes before the "$" to standard output.
+    // The fault says why standard output took not all of it (a full disk, a
+    // closed pipe).
+    Fault print_text(const char* dollar_terminated);
+    // One line on standard error; the newline is added.
+    void report_error(const char* line);
+
+    // Opens for reading and writing, and takes the file's editing lock; when
+    // writing is refused (permission, a read-only file system), or another
+    // editor holds the lock, for reading only, `access` saying why. When no
+    // file has the exact name, one whose name differs only in the case of the
+    // last part's ASCII letters is opened, and that part of `name` is
+    // rewritten to the file's own (the length stays); several such files are
+    // a fault that names them.
+    OpenResult open_file(char* name);
+    TransferResult read_file(int handle, std::uint8_t* buffer, std::size_t count) {
+        return files_.read(handle, buffer, count);
+    }
+    // The open file as it is now, and the file its name leads to now, to
+    // tell whether either changed since the open.
+    IdentityResult identify_file(int handle) { return files_.identify(handle); }
+    IdentityResult identify_path(const char* name) { return files_.identify_path(name); }
+    Fault seek_file(int handle, std::uint32_t offset) { return files_.seek(handle, offset); }
+    TransferResult write_file(int handle, const std::uint8_t* data, std::size_t count) {
+        return files_.write(handle, data, count);
+    }
+    Fault commit_file(int handle) { return files_.commit(handle); }
+    Fault close_file(int handle) { return files_.close(handle); }
+
+    KeyCode wait_key() { return keyboard_.wait_key(); }
+
+private:
+    OpenResult open_for_editing(const char* name);
+    OpenResult open_ignoring_case(char* name, const OpenResult& missing);
+
+    CommandTail tail_;
+    FileLayer& files_;
+    Keyboard& keyboard_;
+    FileOpenObserver& opens_;
+    std::FILE* standard_output_;
+    std::FILE* standard_error_;
+};
+
+}  // namespace quillmar
