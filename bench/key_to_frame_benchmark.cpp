@@ -17,23 +17,22 @@
 namespace quillmar::bench {
 namespace {
 
-// Makes the frame as the window does at every wait, then types Space for as
-// long as the benchmark wants more: each iteration runs from one Space to the
-// frame of the next wait.
+// Takes the frames a window is handed, then types Space for as long as the
+// benchmark wants more: each iteration runs from one Space to the frame of
+// the next wait.
 class SpaceTimingFrontEnd final : public FrontEnd {
 public:
     explicit SpaceTimingFrontEnd(benchmark::State& state) : state_(state) {}
 
-    KeyCode wait_key(const EgaCard& card) override {
-        scan_out(card, frame_);
-        benchmark::DoNotOptimize(frame_.pixels.data());
+    bool shows_frames() const override { return true; }
+    KeyCode wait_key(const ScreenFrame& frame) override {
+        benchmark::DoNotOptimize(frame.pixels.data());
         benchmark::ClobberMemory();
         return state_.KeepRunning() ? keys::space : keys::esc;
     }
 
 private:
     benchmark::State& state_;
-    ScreenFrame frame_;
 };
 
 void key_to_frame(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "driver/program.h"
 #include "machine/front_end.h"
 #include "machine/pc.h"
+#include "host/console_key.h"
 
 namespace quillmar::fuzzing {
 
@@ -34,12 +35,12 @@ class WorldAtTheWaits final : public FrontEnd {
 public:
     WorldAtTheWaits(SharedFiles& files, const WorldMove& move) : files_(files), move_(move) {}
 
-    KeyCode wait_key(const EgaCard&) override {
+    KeyCode wait_key(const ScreenFrame&) override {
         waiting();
         return keys::esc;
     }
-    void show(const EgaCard&) override { waiting(); }
-    void file_opened(const char*, WriteAccess access) override { opened_as = access; }
+    void show(const ScreenFrame&) override { waiting(); }
+    void file_opened(const char*, const OpenResult& opened) override { opened_as = opened.access; }
 
     std::optional<WriteAccess> opened_as;
 
@@ -63,13 +64,12 @@ FuzzRun run_fuzz_input(const FuzzInput& input) {
 
     PcSettings settings;
     settings.arguments = {argument};
-    settings.headless = true;
     settings.keys = input.keys;
     WorldAtTheWaits front_end(files, input.world);
+    TerminalConsole console(empty_console_input());
 
     // The PC and the program's state are large; they live on the heap.
-    auto pc = std::make_unique<Pc>(settings, files, front_end, discarded_console(),
-                                   discarded_console(), empty_console_input());
+    auto pc = std::make_unique<Pc>(settings, files, front_end, console, discarded_console(), discarded_console());
     VideoAdapter video(pc->card, pc->bios_video);
     auto program = std::make_unique<Program>(pc->dos, video);
 

@@ -5,15 +5,20 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "driver/error_line.h"
 #include "driver/program.h"
+#include "host/command_settings.h"
+#include "host/console_key.h"
 #include "host/help_text.h"
+#include "host/process_start.h"
+#include "host/screenshot.h"
+#include "host/window_on_demand.h"
 #include "machine/file_layer.h"
 #include "machine/front_end.h"
 #include "machine/pc.h"
-#include "host/process_start.h"
 #include "machine/video_adapter.h"
-#include "host/window_on_demand.h"
 
 namespace {
 
@@ -32,9 +37,9 @@ int run_quillmar(int argc, char** argv) {
         return 0;
     }
 
-    PcSettings settings;
+    CommandSettings settings;
     std::string error;
-    if (!read_pc_settings(argc, argv, settings, error)) {
+    if (!read_command_settings(argc, argv, settings, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -46,9 +51,11 @@ int run_quillmar(int argc, char** argv) {
         front_end = std::make_unique<WindowOnDemand>();
     }
 
+    Screenshots screenshots(settings.screenshot_pattern, *front_end);
+    TerminalConsole console(STDIN_FILENO);
     PosixFiles files;
     // The emulated PC and the program's state are large; they live on the heap.
-    auto pc = std::make_unique<Pc>(settings, files, *front_end);
+    auto pc = std::make_unique<Pc>(settings.pc, files, screenshots, console);
     VideoAdapter video(pc->card, pc->bios_video);
     auto program = std::make_unique<Program>(pc->dos, video);
     int exit_code = run_program(*program);
@@ -61,7 +68,7 @@ int run_quillmar(int argc, char** argv) {
         pc->dos.report_error(line.text());
         exit_code = 1;
     }
-    if (const Screenshots& screenshots = pc->screenshots; screenshots.fault()) {
+    if (screenshots.fault()) {
         ErrorLine line;
         if (screenshots.would_overwrite_picture()) {
             line.set_plain("the screenshot ");

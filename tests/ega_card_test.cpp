@@ -11,7 +11,7 @@
 #include "chunky_view.h"
 #include "machine/ega_card.h"
 #include "machine/scan_out_kernels.h"
-#include "machine/screen_frame.h"
+#include "machine/scan_out.h"
 
 namespace quillmar {
 

@@ -15,8 +15,8 @@ using OpenedFile = std::pair<std::string, bool>;   // the name, read-only
 class OpenedFilesFrontEnd : public RecordingFrontEnd {
 public:
     explicit OpenedFilesFrontEnd(std::vector<KeyCode> keys) : RecordingFrontEnd(std::move(keys)) {}
-    void file_opened(const char* name, WriteAccess access) override {
-        opened.emplace_back(name, access != WriteAccess::granted);
+    void file_opened(const char* name, const OpenResult& file) override {
+        opened.emplace_back(name, file.access != WriteAccess::granted);
     }
 
     std::vector<OpenedFile> opened;

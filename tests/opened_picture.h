@@ -11,6 +11,7 @@
 #include "driver/program.h"
 #include "machine/front_end.h"
 #include "support/memory_files.h"
+#include "host/console_key.h"
 #include "machine/pc.h"
 
 namespace quillmar::testing {
@@ -33,7 +34,8 @@ struct OpenedPicture {
     char name[8] = "pic.pcx";
     MemoryFiles files;
     FrontEnd front_end;
-    Pc pc{PcSettings{}, files, front_end};
+    TerminalConsole console{-1};
+    Pc pc{PcSettings{}, files, front_end, console};
     VideoAdapter video{pc.card, pc.bios_video};
     Program program{pc.dos, video};
 };

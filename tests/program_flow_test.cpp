@@ -33,11 +33,11 @@ std::vector<std::uint8_t> header_only_picture() {
 // Counts the switches into and out of the picture mode.
 class CountingFrontEnd : public FrontEnd {
 public:
-    Fault entered_graphics_mode(const EgaCard&) override {
+    Fault entered_graphics_mode() override {
         ++entered;
         return refuse ? Fault::because("no display here") : Fault{};
     }
-    void leaving_graphics_mode(const EgaCard&) override { ++left; }
+    void leaving_graphics_mode(const ScreenFrame&) override { ++left; }
     int entered = 0;
     int left = 0;
     bool refuse = false;
@@ -158,7 +158,7 @@ TEST(ProgramFlow, FileShorterThanItsHeaderIsRefusedUntouched) {
 class ShowingFrontEnd : public FrontEnd {
 public:
     explicit ShowingFrontEnd(bool broken) : broken_(broken) {}
-    void show(const EgaCard&) override { ++shown; }
+    void show(const ScreenFrame&) override { ++shown; }
     Fault screen_fault() const override {
         return broken_ && shown > 0 ? Fault::because("no display here") : Fault{};
     }

@@ -13,6 +13,9 @@
 #include "machine/front_end.h"
 #include "machine/key_code.h"
 #include "machine/pc.h"
+#include "host/console_key.h"
+#include "host/screenshot.h"
+#include "recording_front_end.h"
 
 namespace quillmar::testing {
 
@@ -23,6 +26,8 @@ struct FinishedRun {
     int exit_code = -1;
     std::string standard_output;
     std::string standard_error;
+    std::unique_ptr<Screenshots> screenshots;
+    std::unique_ptr<TerminalConsole> console;
     std::unique_ptr<Pc> pc;
     std::unique_ptr<VideoAdapter> video;
     std::unique_ptr<Program> program;
@@ -42,7 +47,6 @@ public:
     ProgramHarness(FileLayer& files, std::vector<std::string> arguments)
         : files_(files) {
         settings_.arguments = std::move(arguments);
-        settings_.headless = true;
     }
 
     ProgramHarness& keys(std::vector<KeyCode> script) {
@@ -50,11 +54,17 @@ public:
         return *this;
     }
     ProgramHarness& screenshots(std::string pattern) {
-        settings_.screenshot_pattern = std::move(pattern);
+        screenshot_pattern_ = std::move(pattern);
         return *this;
     }
     ProgramHarness& front_end(FrontEnd& custom) {
         front_end_ = &custom;
+        return *this;
+    }
+    // A recorder reads the card at every wait.
+    ProgramHarness& front_end(RecordingFrontEnd& recorder) {
+        front_end_ = &recorder;
+        recorder_ = &recorder;
         return *this;
     }
     // The descriptor the usage path waits on for its key (default: one that is at its end).
@@ -74,7 +84,10 @@ public:
             empty_input = std::fopen("/dev/null", "rb");
             console_fd = fileno(empty_input);
         }
-        run.pc = std::make_unique<Pc>(settings_, files_, front, out, err, console_fd);
+        run.screenshots = std::make_unique<Screenshots>(screenshot_pattern_, front);
+        run.console = std::make_unique<TerminalConsole>(console_fd);
+        run.pc = std::make_unique<Pc>(settings_, files_, *run.screenshots, *run.console, out, err);
+        if (recorder_ != nullptr) recorder_->watch(run.pc->card);
         run.video = std::make_unique<VideoAdapter>(run.pc->card, run.pc->bios_video);
         run.program = std::make_unique<Program>(run.pc->dos, *run.video);
         run.exit_code = run_program(*run.program);
@@ -89,8 +102,10 @@ public:
 private:
     FileLayer& files_;
     PcSettings settings_;
+    std::string screenshot_pattern_;
     FrontEnd headless_;
     FrontEnd* front_end_ = nullptr;
+    RecordingFrontEnd* recorder_ = nullptr;
     int console_fd_ = -1;
 };
 

@@ -10,7 +10,6 @@
 #include "machine/ega_card.h"
 #include "machine/front_end.h"
 #include "machine/rgb.h"
-#include "machine/screen_frame.h"
 
 namespace quillmar::testing {
 
@@ -36,12 +35,16 @@ inline Snapshot snapshot_of(const EgaCard& card) {
     return snapshot;
 }
 
+// It reads the colour numbers from the card itself, which the harness hands
+// it once the PC is made: a frame holds only their colours.
 class RecordingFrontEnd : public FrontEnd {
 public:
     explicit RecordingFrontEnd(std::vector<KeyCode> keys) : keys_(std::move(keys)) {}
 
-    KeyCode wait_key(const EgaCard& card) override {
-        snapshots.push_back(snapshot_of(card));
+    void watch(const EgaCard& card) { card_ = &card; }
+
+    KeyCode wait_key(const ScreenFrame&) override {
+        if (card_ != nullptr) snapshots.push_back(snapshot_of(*card_));
         return next_ < keys_.size() ? keys_[next_++] : keys::esc;
     }
 
@@ -50,6 +53,7 @@ public:
 private:
     std::vector<KeyCode> keys_;
     std::size_t next_ = 0;
+    const EgaCard* card_ = nullptr;
 };
 
 }  // namespace quillmar::testing

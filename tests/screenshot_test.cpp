@@ -20,6 +20,7 @@
 
 #include "machine/ega_card.h"
 #include "machine/rgb.h"
+#include "machine/scan_out.h"
 #include "machine/screen_frame.h"
 #include "host/screenshot.h"
 
@@ -113,7 +114,7 @@ TEST_P(WritePngFault, NamesTheSystemError) {
     TemporaryDirectory directory;
     fs::create_directory(fs::path(directory.path()) / "a_directory");
     const std::string path = c.path[0] == '/' ? std::string(c.path) : directory / c.path;
-    const ScreenFrame frame;
+    const ScreenFrame frame{};
 
     const Fault fault = write_png(path.c_str(), frame);
 
@@ -137,6 +138,13 @@ std::unique_ptr<EgaCard> card_with_white_dot() {
     return card;
 }
 
+// The card's screen as the PC hands it to the screenshots.
+std::unique_ptr<ScreenFrame> frame_of(const EgaCard& card) {
+    auto frame = std::make_unique<ScreenFrame>();
+    scan_out(card, *frame);
+    return frame;
+}
+
 constexpr Rgb black{0x00, 0x00, 0x00};
 constexpr Rgb white{0xFF, 0xFF, 0xFF};
 constexpr Rgb red{0xAA, 0x00, 0x00};
@@ -154,16 +162,17 @@ class NumberedScreenshots : public ::testing::TestWithParam<NumberedCase> {};
 TEST_P(NumberedScreenshots, WriteOnePictureAtEveryWait) {
     const NumberedCase& c = GetParam();
     TemporaryDirectory directory;
-    Screenshots screenshots(directory / c.pattern);
+    FrontEnd shown_nowhere;
+    Screenshots screenshots(directory / c.pattern, shown_nowhere);
     auto card = card_with_white_dot();
     ASSERT_TRUE(screenshots.numbered());
 
-    screenshots.waiting_for_key(*card);
+    screenshots.show(*frame_of(*card));
     card->attribute.palette[15] = 0x04;
-    screenshots.waiting_for_key(*card);
+    screenshots.show(*frame_of(*card));
     card->attribute.palette[15] = 0x00;
-    screenshots.waiting_for_key(*card);
-    screenshots.leaving_graphics_mode(*card);
+    screenshots.show(*frame_of(*card));
+    screenshots.leaving_graphics_mode(*frame_of(*card));
 
     ASSERT_FALSE(screenshots.fault()) << screenshots.failed_path() << ": " << screenshots.fault().text();
     EXPECT_EQ(directory.names(), std::set<std::string>(c.files.begin(), c.files.end()));
@@ -187,15 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Screenshots, WithoutNumberTakeOnePictureAsTheModeIsLeft) {
     TemporaryDirectory directory;
-    Screenshots screenshots(directory / "last-%s.png");
+    FrontEnd shown_nowhere;
+    Screenshots screenshots(directory / "last-%s.png", shown_nowhere);
     auto card = card_with_white_dot();
     ASSERT_FALSE(screenshots.numbered());
 
-    screenshots.waiting_for_key(*card);
-    screenshots.waiting_for_key(*card);
+    screenshots.show(*frame_of(*card));
+    screenshots.show(*frame_of(*card));
     EXPECT_TRUE(directory.names().empty());
     card->attribute.palette[15] = 0x04;
-    screenshots.leaving_graphics_mode(*card);
+    screenshots.leaving_graphics_mode(*frame_of(*card));
 
     ASSERT_FALSE(screenshots.fault()) << screenshots.fault().text();
     EXPECT_EQ(directory.names(), std::set<std::string>{"last-%s.png"});
@@ -206,13 +216,14 @@ TEST(Screenshots, WithoutNumberTakeOnePictureAsTheModeIsLeft) {
 
 TEST(Screenshots, KeepTheFirstFailureAndGoOnTrying) {
     TemporaryDirectory directory;
-    Screenshots screenshots(directory / "later/shot-%d.png");
+    FrontEnd shown_nowhere;
+    Screenshots screenshots(directory / "later/shot-%d.png", shown_nowhere);
     auto card = card_with_white_dot();
 
-    screenshots.waiting_for_key(*card);
-    screenshots.waiting_for_key(*card);
+    screenshots.show(*frame_of(*card));
+    screenshots.show(*frame_of(*card));
     fs::create_directory(fs::path(directory.path()) / "later");
-    screenshots.waiting_for_key(*card);
+    screenshots.show(*frame_of(*card));
 
     EXPECT_EQ(screenshots.fault().os_error, ENOENT);
     EXPECT_EQ(screenshots.failed_path(), directory / "later/shot-0.png");
@@ -233,7 +244,7 @@ TEST(WritePng, AFailedScreenshotLeavesTheEarlierFile) {
     if (child == 0) {
         const rlimit small{100, 100};
         std::signal(SIGXFSZ, SIG_IGN);
-        const ScreenFrame frame;
+        const ScreenFrame frame{};
         const bool failed = setrlimit(RLIMIT_FSIZE, &small) == 0 && write_png(path.c_str(), frame).os_error == EFBIG;
         _exit(failed ? 0 : 1);
     }

@@ -51,11 +51,11 @@ public:
     WaitingFrontEnd(std::vector<KeyCode> keys, std::function<void()> meanwhile)
         : RecordingFrontEnd(std::move(keys)), meanwhile_(std::move(meanwhile)) {}
 
-    KeyCode wait_key(const EgaCard& card) override {
+    KeyCode wait_key(const ScreenFrame& frame) override {
         if (meanwhile_) std::exchange(meanwhile_, nullptr)();
-        return RecordingFrontEnd::wait_key(card);
+        return RecordingFrontEnd::wait_key(frame);
     }
-    void file_opened(const char*, WriteAccess opened_as) override { access = opened_as; }
+    void file_opened(const char*, const OpenResult& opened) override { access = opened.access; }
 
     std::optional<WriteAccess> access;
 

@@ -84,22 +84,34 @@ Fault write_png(const char* path, const ScreenFrame& frame) {
     return fault;
 }
 
-void Screenshots::picture_opened(const char* name, const FileIdentity& identity) {
+void Screenshots::file_opened(const char* name, const OpenResult& opened) {
     picture_open_ = true;
     picture_name_ = name;
-    picture_ = identity;
+    picture_ = opened.identity;
+    shown_on_.file_opened(name, opened);
 }
 
-void Screenshots::waiting_for_key(const EgaCard& card) {
+KeyCode Screenshots::wait_key(const ScreenFrame& frame) {
+    waiting_for_key(frame);
+    return shown_on_.wait_key(frame);
+}
+
+void Screenshots::show(const ScreenFrame& frame) {
+    waiting_for_key(frame);
+    shown_on_.show(frame);
+}
+
+void Screenshots::waiting_for_key(const ScreenFrame& frame) {
     if (!numbered()) return;
     // The pattern is the user's text, not a format: only its first %d changes.
     std::string path = pattern_;
     path.replace(path.find("%d"), 2, std::to_string(next_number_++));
-    take(card, path);
+    take(frame, path);
 }
 
-void Screenshots::leaving_graphics_mode(const EgaCard& card) {
-    if (enabled() && !numbered()) take(card, pattern_);
+void Screenshots::leaving_graphics_mode(const ScreenFrame& last) {
+    if (enabled() && !numbered()) take(last, pattern_);
+    shown_on_.leaving_graphics_mode(last);
 }
 
 bool Screenshots::names_the_picture(const std::string& path) const {
@@ -112,16 +124,13 @@ bool Screenshots::names_the_picture(const std::string& path) const {
     return path == picture_name_;
 }
 
-void Screenshots::take(const EgaCard& card, const std::string& path) {
+void Screenshots::take(const ScreenFrame& frame, const std::string& path) {
     Fault fault;
     const bool refused = names_the_picture(path);
     if (refused) {
         fault = Fault::because("it would overwrite the picture");
     } else {
-        // 672 KB, kept off the stack.
-        auto frame = std::make_unique<ScreenFrame>();
-        scan_out(card, *frame);
-        fault = write_png(path.c_str(), *frame);
+        fault = write_png(path.c_str(), frame);
     }
     if (fault && !fault_) {
         fault_ = fault;

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "machine/ega_card.h"
 #include "machine/fault.h"
 #include "machine/file_layer.h"
+#include "machine/front_end.h"
 #include "machine/screen_frame.h"
 
 namespace quillmar {
@@ -19,19 +19,23 @@ namespace quillmar {
 // directly, and a link is followed to the file it leads to.
 Fault write_png(const char* path, const ScreenFrame& frame);
 
-class Screenshots {
+// Takes the screenshots from the frames on their way to the front end that
+// shows them, and passes everything on to it.
+class Screenshots final : public FrontEnd {
 public:
-    explicit Screenshots(std::string pattern) : pattern_(std::move(pattern)) {}
+    Screenshots(std::string pattern, FrontEnd& shown_on) : pattern_(std::move(pattern)), shown_on_(shown_on) {}
 
     bool enabled() const { return !pattern_.empty(); }
     bool numbered() const { return pattern_.find("%d") != std::string::npos; }
 
-    // DOS opened the picture: no screenshot may be written over it.
-    void picture_opened(const char* name, const FileIdentity& identity);
-    // The program waits for a key in mode 10h.
-    void waiting_for_key(const EgaCard& card);
-    // The mode 10h screen is about to be left.
-    void leaving_graphics_mode(const EgaCard& card);
+    bool shows_frames() const override { return enabled() || shown_on_.shows_frames(); }
+    Fault entered_graphics_mode() override { return shown_on_.entered_graphics_mode(); }
+    void leaving_graphics_mode(const ScreenFrame& last) override;
+    KeyCode wait_key(const ScreenFrame& frame) override;
+    void show(const ScreenFrame& frame) override;
+    // No screenshot may be written over the picture DOS opened.
+    void file_opened(const char* name, const OpenResult& opened) override;
+    Fault screen_fault() const override { return shown_on_.screen_fault(); }
 
     // The first screenshot that could not be written, if any, and whether it
     // was refused because its path names the picture.
@@ -40,10 +44,12 @@ public:
     const std::string& failed_path() const { return failed_path_; }
 
 private:
-    void take(const EgaCard& card, const std::string& path);
+    void waiting_for_key(const ScreenFrame& frame);
+    void take(const ScreenFrame& frame, const std::string& path);
     bool names_the_picture(const std::string& path) const;
 
     std::string pattern_;
+    FrontEnd& shown_on_;
     int next_number_ = 0;
     bool picture_open_ = false;
     std::string picture_name_;

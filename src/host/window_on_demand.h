@@ -14,23 +14,22 @@ namespace quillmar {
 
 class WindowOnDemand final : public FrontEnd {
 public:
-    Fault entered_graphics_mode(const EgaCard& card) override {
-        return window_ ? window_->entered_graphics_mode(card) : Fault{};
+    bool shows_frames() const override { return true; }
+    Fault entered_graphics_mode() override { return window_ ? window_->entered_graphics_mode() : Fault{}; }
+    void leaving_graphics_mode(const ScreenFrame& last) override {
+        if (window_) window_->leaving_graphics_mode(last);
     }
-    void leaving_graphics_mode(const EgaCard& card) override {
-        if (window_) window_->leaving_graphics_mode(card);
+    KeyCode wait_key(const ScreenFrame& frame) override {
+        load();
+        return window_ ? window_->wait_key(frame) : keys::esc;
     }
-    KeyCode wait_key(const EgaCard& card) override {
-        load(card);
-        return window_ ? window_->wait_key(card) : keys::esc;
+    void show(const ScreenFrame& frame) override {
+        load();
+        if (window_) window_->show(frame);
     }
-    void show(const EgaCard& card) override {
-        load(card);
-        if (window_) window_->show(card);
-    }
-    void file_opened(const char* name, WriteAccess access) override {
-        title_ = window_title(name, access);
-        if (window_) window_->file_opened(name, access);
+    void file_opened(const char* name, const OpenResult& opened) override {
+        title_ = window_title(name, opened.access);
+        if (window_) window_->file_opened(name, opened);
     }
     Fault screen_fault() const override {
         if (load_fault_) return load_fault_;
@@ -38,10 +37,10 @@ public:
     }
 
 private:
-    void load(const EgaCard& card) {
+    void load() {
         if (window_ || load_fault_) return;
         window_ = load_window_front_end(title_.c_str(), load_fault_);
-        if (window_) (void)window_->entered_graphics_mode(card);
+        if (window_) (void)window_->entered_graphics_mode();
     }
 
     std::string title_ = "QUILLMAR";   // until DOS has opened the file

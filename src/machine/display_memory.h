@@ -16,6 +16,7 @@
 #include <span>
 
 #include "machine/processor_features.h"
+#include "machine/screen_size.h"
 
 namespace quillmar {
 
@@ -25,8 +26,6 @@ inline constexpr int plane_count = 4;
 // Mode 10h shows the first 80 x 350 bytes of each plane, row by row, each
 // byte 8 pixels with the most significant bit leftmost; plane p holds bit p
 // of the pixels' colour numbers.
-inline constexpr int screen_width = 640;
-inline constexpr int screen_height = 350;
 inline constexpr int screen_row_bytes = screen_width / 8;
 inline constexpr std::size_t screen_bytes = std::size_t{screen_row_bytes} * screen_height;
 inline constexpr std::size_t screen_pixels = std::size_t{screen_width} * screen_height;

@@ -1,25 +1,36 @@
 // A front end shows the emulated screen to a person and brings their keys.
-// This base class is the headless one: it keeps no window, and a person who
-// is not there has nothing to type but Esc. The SDL window builds on it.
+// It is handed frames as the monitor gets them, never the card. This base
+// class is the headless one: it keeps no window, looks at no frame, and a
+// person who is not there has nothing to type but Esc.
 #pragma once
 
-#include "machine/bios_video.h"
 #include "machine/fault.h"
 #include "machine/file_layer.h"
 #include "machine/key_code.h"
+#include "machine/screen_frame.h"
 
 namespace quillmar {
 
-class FrontEnd : public ModeObserver {
+class FrontEnd {
 public:
-    // Show the card's screen and wait for the next key typed into it.
-    virtual KeyCode wait_key(const EgaCard&) { return keys::esc; }
-    // Show the card's screen without waiting: the key comes from the key
-    // script. A screen that cannot be shown is a screen_fault as at a wait.
-    virtual void show(const EgaCard&) {}
-    // DOS opened the picture file under this name; `access` says whether
-    // the save may write to it.
-    virtual void file_opened(const char* /*name*/, WriteAccess /*access*/) {}
+    virtual ~FrontEnd() = default;
+
+    // Whether it looks at the frames: the PC scans the screen out only for
+    // a front end that does.
+    virtual bool shows_frames() const { return false; }
+    // The card is now in mode 10h. A fault means no screen can be shown; the
+    // window learns that only when it opens, as screen_fault.
+    virtual Fault entered_graphics_mode() { return {}; }
+    // The card is about to leave mode 10h; `last` is its last screen.
+    virtual void leaving_graphics_mode(const ScreenFrame& /*last*/) {}
+    // Show the screen and wait for the next key typed into it.
+    virtual KeyCode wait_key(const ScreenFrame&) { return keys::esc; }
+    // Show the screen without waiting: the key comes from the key script. A
+    // screen that cannot be shown is a screen_fault as at a wait.
+    virtual void show(const ScreenFrame&) {}
+    // DOS opened the picture file under this name; `opened.access` says
+    // whether the save may write to it.
+    virtual void file_opened(const char* /*name*/, const OpenResult& /*opened*/) {}
     // Why the screen could not be shown at a wait for a key, if it could
     // not; that wait and every later one in this mode gave Esc.
     virtual Fault screen_fault() const { return {}; }

@@ -8,37 +8,37 @@
 #include <vector>
 
 #include "machine/bios_video.h"
-#include "machine/front_end.h"
+#include "machine/console.h"
 #include "machine/key_code.h"
 
 namespace quillmar {
 
-// Told of every wait for a key in mode 10h, for a scripted key as for a typed one.
-class KeyWaitObserver {
+// The screen at a wait for a key in mode 10h, for a scripted key as for a
+// typed one: the PC shows it on the front end.
+class ScreenAtKeyWait {
 public:
-    virtual void waiting_for_key(const EgaCard& card) = 0;
+    // Shows the screen before a scripted key; false when it cannot be shown.
+    virtual bool show_for_scripted_key() = 0;
+    // Shows the screen and waits for a key typed into it.
+    virtual KeyCode wait_typed_key() = 0;
 
 protected:
-    ~KeyWaitObserver() = default;
+    ~ScreenAtKeyWait() = default;
 };
 
 class Keyboard {
 public:
-    Keyboard(const EgaCard& card, const BiosVideo& bios, FrontEnd& front_end,
-             std::vector<KeyCode> script, KeyWaitObserver& waits, int console_fd)
-        : card_(card), bios_(bios), front_end_(front_end), script_(std::move(script)), waits_(waits),
-          console_fd_(console_fd) {}
+    Keyboard(const BiosVideo& bios, ScreenAtKeyWait& screen, Console& console, std::vector<KeyCode> script)
+        : bios_(bios), screen_(screen), console_(console), script_(std::move(script)) {}
 
     KeyCode wait_key();
 
 private:
-    const EgaCard& card_;
     const BiosVideo& bios_;
-    FrontEnd& front_end_;
+    ScreenAtKeyWait& screen_;
+    Console& console_;
     std::vector<KeyCode> script_;
     std::size_t next_scripted_ = 0;
-    KeyWaitObserver& waits_;
-    int console_fd_;
 };
 
 }  // namespace quillmar

@@ -1,101 +1,37 @@
 #include "machine/pc.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <initializer_list>
-#include <strings.h>
-
-#include "host/key_script.h"
-#include "host/printable_text.h"
+#include "machine/scan_out.h"
 
 namespace quillmar {
 
-namespace {
-
-// SDL's drivers that draw nowhere: a window on one would wait for keys that
-// nobody can type. `drivers` is SDL's list, tried in its order.
-bool names_a_driver_without_a_screen(const char* drivers, std::string& named) {
-    for (const char* item = drivers; *item != '\0';) {
-        const char* end = std::strchr(item, ',');
-        const std::size_t length = end ? static_cast<std::size_t>(end - item) : std::strlen(item);
-        for (const char* invisible : {"dummy", "offscreen"}) {
-            if (length == std::strlen(invisible) && strncasecmp(item, invisible, length) == 0) {
-                named.assign(item, length);
-                return true;
-            }
-        }
-        item += length + (end ? 1 : 0);
-    }
-    return false;
-}
-
-}  // namespace
-
-bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& error) {
-    settings.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-
-    const char* display = std::getenv("QUILLMAR_DISPLAY");
-    if (display != nullptr && *display != '\0') {
-        if (strcasecmp(display, "headless") == 0) {
-            settings.headless = true;
-        } else if (strcasecmp(display, "window") != 0) {
-            error = "quillmar: QUILLMAR_DISPLAY must be window or headless, not \"" + printable(display) + "\"";
-            return false;
-        }
-    }
-
-    std::string invisible;
-    const char* drivers = std::getenv("SDL_VIDEODRIVER");
-    if (!settings.headless && drivers != nullptr && names_a_driver_without_a_screen(drivers, invisible)) {
-        error = "quillmar: SDL_VIDEODRIVER=" + printable(invisible) +
-                " shows no window; set QUILLMAR_DISPLAY=headless to run without one";
-        return false;
-    }
-
-    // The window module reads it again when it makes the window.
-    const char* scaling = std::getenv("QUILLMAR_SCALING");
-    if (scaling != nullptr && *scaling != '\0' && strcasecmp(scaling, "even") != 0 &&
-        strcasecmp(scaling, "nearest") != 0) {
-        error = "quillmar: QUILLMAR_SCALING must be even or nearest, not \"" + printable(scaling) + "\"";
-        return false;
-    }
-
-    if (const char* keys = std::getenv("QUILLMAR_KEYS")) {
-        KeyScript script = parse_key_script(keys);
-        if (!script.ok()) {
-            error = "quillmar: QUILLMAR_KEYS: unknown key \"" + printable(script.bad_token) + "\"";
-            return false;
-        }
-        settings.keys = std::move(script.keys);
-    }
-
-    if (const char* screenshot = std::getenv("QUILLMAR_SCREENSHOT")) {
-        settings.screenshot_pattern = screenshot;
-    }
-    return true;
-}
-
-Pc::Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, std::FILE* standard_output,
-       std::FILE* standard_error, int console_fd)
-    : screenshots(settings.screenshot_pattern),
-      keyboard(card, bios_video, front_end, settings.keys, *this, console_fd),
+Pc::Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, Console& console,
+       std::FILE* standard_output, std::FILE* standard_error)
+    : keyboard(bios_video, *this, console, settings.keys),
       dos(build_command_tail(settings.arguments), files, keyboard, *this, standard_output, standard_error),
       front_end_(front_end) {
     bios_video.attach(this);
 }
 
-Fault Pc::entered_graphics_mode(const EgaCard& entered) { return front_end_.entered_graphics_mode(entered); }
-
-void Pc::waiting_for_key(const EgaCard& waiting) { screenshots.waiting_for_key(waiting); }
-
-void Pc::file_opened(const char* name, const OpenResult& opened) {
-    screenshots.picture_opened(name, opened.identity);
-    front_end_.file_opened(name, opened.access);
+const ScreenFrame& Pc::current_frame() {
+    if (!frame_) frame_ = std::make_unique_for_overwrite<ScreenFrame>();
+    if (front_end_.shows_frames()) {
+        scan_out(card, *frame_);
+        ++frame_->serial;
+    }
+    return *frame_;
 }
 
-void Pc::leaving_graphics_mode(const EgaCard& leaving) {
-    screenshots.leaving_graphics_mode(leaving);
-    front_end_.leaving_graphics_mode(leaving);
+Fault Pc::entered_graphics_mode(const EgaCard&) { return front_end_.entered_graphics_mode(); }
+
+void Pc::leaving_graphics_mode(const EgaCard&) { front_end_.leaving_graphics_mode(current_frame()); }
+
+bool Pc::show_for_scripted_key() {
+    front_end_.show(current_frame());
+    return !front_end_.screen_fault();
 }
+
+KeyCode Pc::wait_typed_key() { return front_end_.wait_key(current_frame()); }
+
+void Pc::file_opened(const char* name, const OpenResult& opened) { front_end_.file_opened(name, opened); }
 
 }  // namespace quillmar

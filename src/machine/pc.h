@@ -1,6 +1,6 @@
 // The emulated PC the program runs on: the EGA card with the BIOS video
 // service, the keyboard, and DOS with its command tail and files, wired to a
-// front end. Settings come from the command line and the environment.
+// front end, a console and the host's files.
 #pragma once
 
 #include <cstdio>
@@ -9,51 +9,52 @@
 #include <vector>
 
 #include "machine/bios_video.h"
+#include "machine/console.h"
 #include "machine/dos_services.h"
 #include "machine/ega_card.h"
 #include "machine/file_layer.h"
 #include "machine/front_end.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"
-#include "host/screenshot.h"
+#include "machine/screen_frame.h"
 
 namespace quillmar {
 
 struct PcSettings {
     std::vector<std::string> arguments;   // after the program's name
-    bool headless = false;                // QUILLMAR_DISPLAY=headless
-    std::vector<KeyCode> keys;            // QUILLMAR_KEYS
-    std::string screenshot_pattern;       // QUILLMAR_SCREENSHOT
+    std::vector<KeyCode> keys;            // typed before the person's
 };
 
-// Reads the arguments and the QUILLMAR_* environment. A setting that cannot
-// be used gives false with a one-line message in `error`.
-bool read_pc_settings(int argc, char** argv, PcSettings& settings, std::string& error);
-
-// The PC sees the mode changes and the waits for a key: it takes the
-// screenshots there and hands the mode changes on to the front end.
-class Pc final : private ModeObserver, private KeyWaitObserver, private FileOpenObserver {
+// The PC sees the mode changes, the waits for a key and the files DOS opens,
+// and hands them on to the front end, with the screen scanned out once per
+// wait for a front end that looks at it.
+class Pc final : private ModeObserver, private ScreenAtKeyWait, private FileOpenObserver {
 public:
-    Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end,
-       std::FILE* standard_output = stdout, std::FILE* standard_error = stderr,
-       int console_fd = 0);
+    Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, Console& console,
+       std::FILE* standard_output = stdout, std::FILE* standard_error = stderr);
 
     Pc(const Pc&) = delete;
     Pc& operator=(const Pc&) = delete;
 
     EgaCard card;
     BiosVideo bios_video{card};
-    Screenshots screenshots;
     Keyboard keyboard;
     DosServices dos;
 
 private:
     Fault entered_graphics_mode(const EgaCard& card) override;
     void leaving_graphics_mode(const EgaCard& card) override;
-    void waiting_for_key(const EgaCard& card) override;
+    bool show_for_scripted_key() override;
+    KeyCode wait_typed_key() override;
     void file_opened(const char* name, const OpenResult& opened) override;
 
+    // The screen as the monitor gets it now, scanned out for a front end that
+    // looks at frames; for one that does not, the frame is never filled.
+    const ScreenFrame& current_frame();
+
     FrontEnd& front_end_;
+    // 672 KB, made at the first wait, its pixels written by the scan-out only.
+    std::unique_ptr<ScreenFrame> frame_;
 };
 
 }  // namespace quillmar

@@ -7,10 +7,12 @@
 
 namespace quillmar {
 
+// No default values: a frame's 224,000 of them are written by the scan-out,
+// not first by a constructor. Rgb{} is black.
 struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
     friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 

@@ -2,8 +2,9 @@
 // into RGB. It runs on the whole screen after every key, so it converts 32
 // pixels at a time by byte shuffles where the processor has AVX2, 64 at a
 // time by byte permutes where it has AVX-512 VBMI, and otherwise 8 at a time
-// through a table of pixel pairs. This file is also built into the window
-// module, so it uses nothing of the card but its data.
+// through a table of pixel pairs.
+#include "machine/scan_out.h"
+
 #include <cstring>
 
 #include "machine/processor_features.h"

@@ -56,16 +56,16 @@ int scaled(int length, double factor) { return static_cast<int>(std::lround(leng
 
 }  // namespace
 
-Fault WindowFrontEnd::entered_graphics_mode(const EgaCard&) {
+Fault WindowFrontEnd::entered_graphics_mode() {
     closed_ = false;
     typed_.clear();
     drop_text_ = false;
     return {};
 }
 
-void WindowFrontEnd::leaving_graphics_mode(const EgaCard&) { close_window(); }
+void WindowFrontEnd::leaving_graphics_mode(const ScreenFrame&) { close_window(); }
 
-KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
+KeyCode WindowFrontEnd::wait_key(const ScreenFrame& frame) {
     if (closed_) return keys::esc;
     if (!typed_.empty()) {
         const KeyCode key = typed_.front();
@@ -73,7 +73,7 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
         return key;
     }
 
-    if (!show_frame(card)) return keys::esc;
+    if (!show_frame(frame)) return keys::esc;
     SDL_Event event;
     while (SDL_WaitEvent(&event) != 0) {
         switch (event.type) {
@@ -129,14 +129,15 @@ KeyCode WindowFrontEnd::wait_key(const EgaCard& card) {
     return keys::esc;
 }
 
-void WindowFrontEnd::show(const EgaCard& card) {
-    if (!closed_) (void)show_frame(card);
+void WindowFrontEnd::show(const ScreenFrame& frame) {
+    if (!closed_) (void)show_frame(frame);
 }
 
-// The card's screen in the window, opened first if it is not yet; false when
-// it cannot be, which then is the screen's fault.
-bool WindowFrontEnd::show_frame(const EgaCard& card) {
-    scan_out(card, frame_);
+// The frame in the window, opened first if it is not yet; false when it
+// cannot be, which then is the screen's fault. The frame stays the PC's: it
+// holds these pixels until it is handed over again.
+bool WindowFrontEnd::show_frame(const ScreenFrame& frame) {
+    frame_ = &frame;
     if (window_ == nullptr) {
         screen_fault_ = open_window();
         if (screen_fault_) {
@@ -148,8 +149,8 @@ bool WindowFrontEnd::show_frame(const EgaCard& card) {
     return true;
 }
 
-void WindowFrontEnd::file_opened(const char* name, WriteAccess access) {
-    title_ = window_title(name, access);
+void WindowFrontEnd::file_opened(const char* name, const OpenResult& opened) {
+    title_ = window_title(name, opened.access);
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
@@ -219,6 +220,7 @@ bool WindowFrontEnd::make_textures() {
                                  screen_width, screen_height);
     if (picture_ == nullptr) return false;
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+    uploaded_ = false;
     return true;
 }
 
@@ -238,7 +240,13 @@ bool WindowFrontEnd::make_enlarged(int width, int height) {
 
 void WindowFrontEnd::present() {
     static_assert(sizeof(Rgb) == 3, "a frame row is uploaded as RGB24 bytes");
-    SDL_UpdateTexture(picture_, nullptr, frame_.pixels.data(), screen_width * sizeof(Rgb));
+    // A frame already in the texture is not sent again: a redraw of the
+    // window after a key that changed nothing, or after an exposure.
+    if (frame_ != nullptr && (!uploaded_ || frame_->serial != uploaded_serial_)) {
+        SDL_UpdateTexture(picture_, nullptr, frame_->pixels.data(), screen_width * sizeof(Rgb));
+        uploaded_ = true;
+        uploaded_serial_ = frame_->serial;
+    }
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -33,15 +34,16 @@ public:
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-    Fault entered_graphics_mode(const EgaCard& card) override;
-    void leaving_graphics_mode(const EgaCard& card) override;
-    KeyCode wait_key(const EgaCard& card) override;
-    void show(const EgaCard& card) override;
-    void file_opened(const char* name, WriteAccess access) override;
+    bool shows_frames() const override { return true; }
+    Fault entered_graphics_mode() override;
+    void leaving_graphics_mode(const ScreenFrame& last) override;
+    KeyCode wait_key(const ScreenFrame& frame) override;
+    void show(const ScreenFrame& frame) override;
+    void file_opened(const char* name, const OpenResult& opened) override;
     Fault screen_fault() const override { return screen_fault_; }
 
 private:
-    bool show_frame(const EgaCard& card);
+    bool show_frame(const ScreenFrame& frame);
     Fault open_window();
     void place_window();
     Fault fail();
@@ -70,7 +72,10 @@ private:
     // The last key press was decided by itself; text input it brings is not
     // a key of its own.
     bool drop_text_ = false;
-    ScreenFrame frame_;
+    // The last frame handed over, and the serial of the one in the texture.
+    const ScreenFrame* frame_ = nullptr;
+    bool uploaded_ = false;
+    std::uint64_t uploaded_serial_ = 0;
 };
 
 }  // namespace quillmar

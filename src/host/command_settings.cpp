@@ -1,0 +1,78 @@
+#include "host/command_settings.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <strings.h>
+
+#include "host/key_script.h"
+#include "host/printable_text.h"
+
+namespace quillmar {
+
+namespace {
+
+// SDL's drivers that draw nowhere: a window on one would wait for keys that
+// nobody can type. `drivers` is SDL's list, tried in its order.
+bool names_a_driver_without_a_screen(const char* drivers, std::string& named) {
+    for (const char* item = drivers; *item != '\0';) {
+        const char* end = std::strchr(item, ',');
+        const std::size_t length = end ? static_cast<std::size_t>(end - item) : std::strlen(item);
+        for (const char* invisible : {"dummy", "offscreen"}) {
+            if (length == std::strlen(invisible) && strncasecmp(item, invisible, length) == 0) {
+                named.assign(item, length);
+                return true;
+            }
+        }
+        item += length + (end ? 1 : 0);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool read_command_settings(int argc, char** argv, CommandSettings& settings, std::string& error) {
+    settings.pc.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    const char* display = std::getenv("QUILLMAR_DISPLAY");
+    if (display != nullptr && *display != '\0') {
+        if (strcasecmp(display, "headless") == 0) {
+            settings.headless = true;
+        } else if (strcasecmp(display, "window") != 0) {
+            error = "quillmar: QUILLMAR_DISPLAY must be window or headless, not \"" + printable(display) + "\"";
+            return false;
+        }
+    }
+
+    std::string invisible;
+    const char* drivers = std::getenv("SDL_VIDEODRIVER");
+    if (!settings.headless && drivers != nullptr && names_a_driver_without_a_screen(drivers, invisible)) {
+        error = "quillmar: SDL_VIDEODRIVER=" + printable(invisible) +
+                " shows no window; set QUILLMAR_DISPLAY=headless to run without one";
+        return false;
+    }
+
+    // The window module reads it again when it makes the window.
+    const char* scaling = std::getenv("QUILLMAR_SCALING");
+    if (scaling != nullptr && *scaling != '\0' && strcasecmp(scaling, "even") != 0 &&
+        strcasecmp(scaling, "nearest") != 0) {
+        error = "quillmar: QUILLMAR_SCALING must be even or nearest, not \"" + printable(scaling) + "\"";
+        return false;
+    }
+
+    if (const char* keys = std::getenv("QUILLMAR_KEYS")) {
+        KeyScript script = parse_key_script(keys);
+        if (!script.ok()) {
+            error = "quillmar: QUILLMAR_KEYS: unknown key \"" + printable(script.bad_token) + "\"";
+            return false;
+        }
+        settings.pc.keys = std::move(script.keys);
+    }
+
+    if (const char* screenshot = std::getenv("QUILLMAR_SCREENSHOT")) {
+        settings.screenshot_pattern = screenshot;
+    }
+    return true;
+}
+
+}  // namespace quillmar
