@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace quillmar {
 
@@ -21,7 +22,7 @@ Fault loader_fault(const char* what) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> load_window_front_end(const char* title, Fault& fault) {
+const QuillmarWindowCalls* load_window_module(Fault& fault) {
     fault = {};
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -53,16 +54,19 @@ std::unique_ptr<FrontEnd> load_window_front_end(const char* title, Fault& fault)
         fault = loader_fault("cannot load the window module");
         return nullptr;
     }
-    auto create = reinterpret_cast<CreateWindowFrontEnd>(dlsym(handle, window_module_entry));
-    if (create == nullptr) {
+    using Entry = const QuillmarWindowCalls* (*)();
+    static_assert(std::is_same_v<decltype(&quillmar_window_calls), Entry>);
+    auto entry = reinterpret_cast<Entry>(dlsym(handle, window_module_entry));
+    if (entry == nullptr) {
         fault = loader_fault("the window module has no entry point");
         return nullptr;
     }
-    std::unique_ptr<FrontEnd> front_end(create(title));
-    if (!front_end) {
-        fault = Fault::because((module + ": the window front end could not be made").c_str());
+    const QuillmarWindowCalls* calls = entry();
+    if (calls == nullptr || calls->version != quillmar_window_calls_version) {
+        fault = Fault::because((module + ": a window module of another version").c_str());
+        return nullptr;
     }
-    return front_end;
+    return calls;
 }
 
 }  // namespace quillmar

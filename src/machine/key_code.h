@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 namespace quillmar {
 
@@ -34,7 +36,31 @@ constexpr KeyCode function_key(int n) { return {0x00, static_cast<std::uint8_t>(
 }  // namespace keys
 
 // The BIOS pair for a printable ASCII character (20h to 7Eh) on a US
-// keyboard: its own code and the scan code of the key that types it.
-KeyCode key_for_character(char character);
+// keyboard: its own code and the scan code of the key that types it. Here in
+// the header, so that the window module has it without a copy of its own.
+constexpr KeyCode key_for_character(char character) {
+    // The keys of a US keyboard, row by row from the scan code of the first
+    // key in the row, unshifted and shifted.
+    struct KeyRow {
+        std::uint8_t first_scan;
+        std::string_view plain;
+        std::string_view shifted;
+    };
+    constexpr KeyRow key_rows[] = {
+        {0x02, "1234567890-=", "!@#$%^&*()_+"},
+        {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+        {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+        {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    };
+    const auto code = static_cast<std::uint8_t>(character);
+    if (character == ' ') return keys::space;
+    for (const KeyRow& row : key_rows) {
+        for (std::string_view typed : {row.plain, row.shifted}) {
+            const auto at = typed.find(character);
+            if (at != std::string_view::npos) return {code, static_cast<std::uint8_t>(row.first_scan + at)};
+        }
+    }
+    return {code, 0};
+}
 
 }  // namespace quillmar

@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <string>
 #include <strings.h>
-#include <type_traits>
 
 #include "host/window/sdl_keys.h"
 #include "host/window/window_geometry.h"
 #include "host/window/window_icon.h"
-#include "host/window_loader.h"
+#include "machine/screen_size.h"
 
 namespace quillmar {
 
@@ -56,16 +55,13 @@ int scaled(int length, double factor) { return static_cast<int>(std::lround(leng
 
 }  // namespace
 
-Fault WindowFrontEnd::entered_graphics_mode() {
+void WindowFrontEnd::entered_graphics_mode() {
     closed_ = false;
     typed_.clear();
     drop_text_ = false;
-    return {};
 }
 
-void WindowFrontEnd::leaving_graphics_mode(const ScreenFrame&) { close_window(); }
-
-KeyCode WindowFrontEnd::wait_key(const ScreenFrame& frame) {
+KeyCode WindowFrontEnd::wait_key(const std::uint8_t* rgb, std::uint64_t serial) {
     if (closed_) return keys::esc;
     if (!typed_.empty()) {
         const KeyCode key = typed_.front();
@@ -73,7 +69,7 @@ KeyCode WindowFrontEnd::wait_key(const ScreenFrame& frame) {
         return key;
     }
 
-    if (!show_frame(frame)) return keys::esc;
+    if (!show_frame(rgb, serial)) return keys::esc;
     SDL_Event event;
     while (SDL_WaitEvent(&event) != 0) {
         switch (event.type) {
@@ -129,15 +125,16 @@ KeyCode WindowFrontEnd::wait_key(const ScreenFrame& frame) {
     return keys::esc;
 }
 
-void WindowFrontEnd::show(const ScreenFrame& frame) {
-    if (!closed_) (void)show_frame(frame);
+void WindowFrontEnd::show(const std::uint8_t* rgb, std::uint64_t serial) {
+    if (!closed_) (void)show_frame(rgb, serial);
 }
 
 // The frame in the window, opened first if it is not yet; false when it
 // cannot be, which then is the screen's fault. The frame stays the PC's: it
 // holds these pixels until it is handed over again.
-bool WindowFrontEnd::show_frame(const ScreenFrame& frame) {
-    frame_ = &frame;
+bool WindowFrontEnd::show_frame(const std::uint8_t* rgb, std::uint64_t serial) {
+    frame_ = rgb;
+    frame_serial_ = serial;
     if (window_ == nullptr) {
         screen_fault_ = open_window();
         if (screen_fault_) {
@@ -149,8 +146,8 @@ bool WindowFrontEnd::show_frame(const ScreenFrame& frame) {
     return true;
 }
 
-void WindowFrontEnd::file_opened(const char* name, const OpenResult& opened) {
-    title_ = window_title(name, opened.access);
+void WindowFrontEnd::set_title(const char* title) {
+    title_ = title;
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
@@ -239,13 +236,12 @@ bool WindowFrontEnd::make_enlarged(int width, int height) {
 }
 
 void WindowFrontEnd::present() {
-    static_assert(sizeof(Rgb) == 3, "a frame row is uploaded as RGB24 bytes");
     // A frame already in the texture is not sent again: a redraw of the
     // window after a key that changed nothing, or after an exposure.
-    if (frame_ != nullptr && (!uploaded_ || frame_->serial != uploaded_serial_)) {
-        SDL_UpdateTexture(picture_, nullptr, frame_->pixels.data(), screen_width * sizeof(Rgb));
+    if (frame_ != nullptr && (!uploaded_ || frame_serial_ != uploaded_serial_)) {
+        SDL_UpdateTexture(picture_, nullptr, frame_, screen_width * 3);
         uploaded_ = true;
-        uploaded_serial_ = frame_->serial;
+        uploaded_serial_ = frame_serial_;
     }
     int width = 0;
     int height = 0;
@@ -292,20 +288,3 @@ void WindowFrontEnd::close_window() {
 }
 
 }  // namespace quillmar
-
-// QUILLMAR_SCALING was checked as the program started; the module is handed
-// only the title.
-extern "C" __attribute__((visibility("default"))) quillmar::FrontEnd* quillmar_create_window_front_end(
-    const char* title) {
-    const char* scaling = std::getenv("QUILLMAR_SCALING");
-    const bool nearest = scaling != nullptr && strcasecmp(scaling, "nearest") == 0;
-    try {
-        return new quillmar::WindowFrontEnd(title != nullptr ? title : "QUILLMAR",
-                                            nearest ? quillmar::WindowScaling::nearest
-                                                    : quillmar::WindowScaling::even);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-static_assert(std::is_same_v<decltype(&quillmar_create_window_front_end), quillmar::CreateWindowFrontEnd>);

@@ -12,8 +12,7 @@
 #include <string>
 
 #include "machine/fault.h"
-#include "machine/front_end.h"
-#include "machine/screen_frame.h"
+#include "machine/key_code.h"
 
 namespace quillmar {
 
@@ -26,24 +25,26 @@ enum class WindowScaling {
     nearest,
 };
 
-class WindowFrontEnd final : public FrontEnd {
+// Frames come as 640x350 RGB triples, row by row, with a serial that is the
+// same only for the same pixels; they stay the program's, unchanged until
+// the next frame is handed over.
+class WindowFrontEnd final {
 public:
     WindowFrontEnd(std::string title, WindowScaling scaling) : title_(std::move(title)), scaling_(scaling) {}
-    ~WindowFrontEnd() override { close_window(); }
+    ~WindowFrontEnd() { close_window(); }
 
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-    bool shows_frames() const override { return true; }
-    Fault entered_graphics_mode() override;
-    void leaving_graphics_mode(const ScreenFrame& last) override;
-    KeyCode wait_key(const ScreenFrame& frame) override;
-    void show(const ScreenFrame& frame) override;
-    void file_opened(const char* name, const OpenResult& opened) override;
-    Fault screen_fault() const override { return screen_fault_; }
+    void entered_graphics_mode();
+    void leaving_graphics_mode() { close_window(); }
+    KeyCode wait_key(const std::uint8_t* rgb, std::uint64_t serial);
+    void show(const std::uint8_t* rgb, std::uint64_t serial);
+    void set_title(const char* title);
+    const Fault& screen_fault() const { return screen_fault_; }
 
 private:
-    bool show_frame(const ScreenFrame& frame);
+    bool show_frame(const std::uint8_t* rgb, std::uint64_t serial);
     Fault open_window();
     void place_window();
     Fault fail();
@@ -73,7 +74,8 @@ private:
     // a key of its own.
     bool drop_text_ = false;
     // The last frame handed over, and the serial of the one in the texture.
-    const ScreenFrame* frame_ = nullptr;
+    const std::uint8_t* frame_ = nullptr;
+    std::uint64_t frame_serial_ = 0;
     bool uploaded_ = false;
     std::uint64_t uploaded_serial_ = 0;
 };

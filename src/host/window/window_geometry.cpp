@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/screen_frame.h"
+#include "machine/screen_size.h"
 
 namespace quillmar {
 

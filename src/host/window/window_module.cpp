@@ -1,0 +1,97 @@
+// The module's table of calls, each a wall: whatever the window front end
+// throws stays in here, where a window that failed so is a closed one.
+#include "host/window/window_module.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <strings.h>
+
+#include "host/window/window_front_end.h"
+
+struct QuillmarWindow {
+    QuillmarWindow(const char* title, quillmar::WindowScaling scaling) : front_end(title, scaling) {}
+
+    quillmar::WindowFrontEnd front_end;
+    // Set when a call failed by an exception: from then on the window is
+    // gone and every key is Esc.
+    quillmar::Fault failed;
+};
+
+namespace {
+
+using quillmar::KeyCode;
+
+// Runs `call` on the window unless it failed before; an exception fails it.
+template <typename Call>
+void guarded(QuillmarWindow* window, Call call) noexcept {
+    if (window->failed) return;
+    try {
+        call(window->front_end);
+    } catch (const std::exception& error) {
+        window->failed = quillmar::Fault::because(error.what());
+    } catch (...) {
+        window->failed = quillmar::Fault::because("the window failed");
+    }
+}
+
+// QUILLMAR_SCALING was checked as the program started; the module is handed
+// only the title.
+QuillmarWindow* create(const char* title) noexcept {
+    const char* scaling = std::getenv("QUILLMAR_SCALING");
+    const bool nearest = scaling != nullptr && strcasecmp(scaling, "nearest") == 0;
+    try {
+        return new QuillmarWindow(title != nullptr ? title : "QUILLMAR",
+                                  nearest ? quillmar::WindowScaling::nearest : quillmar::WindowScaling::even);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void destroy(QuillmarWindow* window) noexcept { delete window; }
+
+void set_title(QuillmarWindow* window, const char* title) noexcept {
+    guarded(window, [title](quillmar::WindowFrontEnd& front_end) { front_end.set_title(title); });
+}
+
+void entered_graphics_mode(QuillmarWindow* window) noexcept {
+    guarded(window, [](quillmar::WindowFrontEnd& front_end) { front_end.entered_graphics_mode(); });
+}
+
+// Closing is never skipped: a window that failed is still put away.
+void leaving_graphics_mode(QuillmarWindow* window) noexcept {
+    try {
+        window->front_end.leaving_graphics_mode();
+    } catch (...) {
+    }
+}
+
+void show(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial) noexcept {
+    guarded(window, [rgb, serial](quillmar::WindowFrontEnd& front_end) { front_end.show(rgb, serial); });
+}
+
+std::uint16_t wait_key(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial) noexcept {
+    KeyCode key = quillmar::keys::esc;
+    guarded(window, [&key, rgb, serial](quillmar::WindowFrontEnd& front_end) { key = front_end.wait_key(rgb, serial); });
+    if (window->failed) key = quillmar::keys::esc;
+    return static_cast<std::uint16_t>(key.scan << 8 | key.character);
+}
+
+bool screen_fault(const QuillmarWindow* window, char* text, std::size_t capacity) noexcept {
+    const quillmar::Fault& fault = window->failed ? window->failed : window->front_end.screen_fault();
+    if (!fault || capacity == 0) return static_cast<bool>(fault);
+    std::strncpy(text, fault.text(), capacity - 1);
+    text[capacity - 1] = '\0';
+    return true;
+}
+
+constexpr QuillmarWindowCalls calls = {
+    quillmar_window_calls_version, create, destroy, set_title, entered_graphics_mode, leaving_graphics_mode,
+    show, wait_key, screen_fault,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const QuillmarWindowCalls* quillmar_window_calls(void) {
+    return &calls;
+}

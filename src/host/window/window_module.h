@@ -1,0 +1,45 @@
+// The window module's face to the program: plain C. The program carries its
+// own C++ runtime, linked in for a quick start, and the module uses the
+// system's shared one; two runtimes in one process are safe only when no C++
+// object, exception or allocation passes between them. So the module hands
+// out one table of C functions, everything it makes it frees itself, and no
+// exception leaves it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// A window of the module's; the program only holds it.
+struct QuillmarWindow;
+
+struct QuillmarWindowCalls {
+    // The table's layout; a module of another layout is not used.
+    std::uint32_t version;
+    // A window with the title given (valid UTF-8, no control characters);
+    // it opens with the first frame. Null when it cannot be made.
+    QuillmarWindow* (*create)(const char* title);
+    void (*destroy)(QuillmarWindow* window);
+    void (*set_title)(QuillmarWindow* window, const char* title);
+    // Mode 10h was entered; the window starts afresh.
+    void (*entered_graphics_mode)(QuillmarWindow* window);
+    // Mode 10h is about to be left: the window closes.
+    void (*leaving_graphics_mode)(QuillmarWindow* window);
+    // Shows a frame: 640x350 RGB triples, row by row, which stay as they are
+    // until the next call that hands a frame over. A frame of a serial shown
+    // before is not sent to the screen again.
+    void (*show)(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial);
+    // Shows a frame and waits for a key typed into the window: the BIOS
+    // pair, the scan code in the high byte. Esc once the window is closed.
+    std::uint16_t (*wait_key)(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial);
+    // Why the window could not be shown, copied into `text` (NUL-terminated,
+    // cut to `capacity`); false when it could.
+    bool (*screen_fault)(const QuillmarWindow* window, char* text, std::size_t capacity);
+};
+
+inline constexpr std::uint32_t quillmar_window_calls_version = 1;
+
+// The module's one exported symbol.
+const QuillmarWindowCalls* quillmar_window_calls(void);
+}
