@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/program.h"
+#include "display/palette_loading.h"
 #include "picture/palette.h"
 #include "support/memory_files.h"
 #include "machine/pc.h"

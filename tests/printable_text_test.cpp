@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/printable_text.h"
+#include "machine/printable_text.h"
 #include "printable_check.h"
 
 namespace quillmar {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/printable_text.h"
+#include "machine/printable_text.h"
 
 namespace quillmar {
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "display/palette_loading.h"
 #include "display/picture_renderer.h"
 #include "driver/error_line.h"
 #include "driver/file_name.h"
@@ -10,7 +11,7 @@
 #include "driver/usage_banner.h"
 #include "editor/editor_loop.h"
 #include "editor/palette_grid.h"
-#include "picture/palette.h"
+#include "picture/first_read.h"
 #include "picture/picture_format.h"
 #include "picture/picture_header.h"
 
@@ -75,17 +76,16 @@ int show_and_edit(Program& program, ErrorLine& error) {
 
     PictureFile& file = program.file;
     PictureStream& stream = program.stream;
-    const TransferResult first_read = program.dos.read_file(file.file_handle, stream.read_buffer.data(), read_buffer_size);
-    if (first_read.fault || first_read.count < header_size) {
-        if (first_read.fault) {
-            error.set_fault("could not read", name, first_read.fault);
+    const FirstRead first = read_first_block(file, stream);
+    if (first.fault || first.shorter_than_header) {
+        if (first.fault) {
+            error.set_fault("could not read", name, first.fault);
         } else {
             error.set("cannot open", name, "the file is shorter than the 128-byte picture header");
         }
-        (void)program.dos.close_file(file.file_handle);
+        (void)close_picture_file(file);
         return exit_failure;
     }
-    stream.data_end = first_read.count;
 
     // Anything but a 16-colour picture is refused before the palette is
     // loaded, so that Enter can never write a colour map into it.
@@ -93,7 +93,7 @@ int show_and_edit(Program& program, ErrorLine& error) {
     const PictureFormat format = identify_picture(header);
     if (!format.editable()) {
         error.set("cannot open", name, format.refusal.data());
-        (void)program.dos.close_file(file.file_handle);
+        (void)close_picture_file(file);
         return exit_failure;
     }
 
@@ -103,13 +103,17 @@ int show_and_edit(Program& program, ErrorLine& error) {
     // neither shown for editing nor saved into.
     if (stream.read_fault) {
         error.set_fault("could not read", name, stream.read_fault);
-        (void)program.dos.close_file(file.file_handle);
+        (void)close_picture_file(file);
         return exit_failure;
     }
     write_labels(program.video);
-    const Fault save = run_editor(program.editor, stream.read_buffer, file, program.video);
-    if (save) {
-        error.set_fault("could not save the palette to", name, save);
+    EditorEnd end = run_editor(program.editor, stream.read_buffer, file, program.video);
+    // A close that fails after a save may have lost what was written; after
+    // Esc nothing was.
+    const Fault closed = close_picture_file(file);
+    if (end.saving && !end.save_fault) end.save_fault = closed;
+    if (end.save_fault) {
+        error.set_fault("could not save the palette to", name, end.save_fault);
         return exit_failure;
     }
     return exit_success;

@@ -7,47 +7,27 @@ namespace quillmar {
 
 namespace {
 
-constexpr std::uint8_t esc_character = 0x1B;
-constexpr std::uint8_t enter_character = 0x0D;
-constexpr std::uint8_t space_character = 0x20;
-constexpr std::uint8_t up_scan = 0x48;
-constexpr std::uint8_t down_scan = 0x50;
-constexpr std::uint8_t left_scan = 0x4B;
-constexpr std::uint8_t right_scan = 0x4D;
-
 void move_cursor(GridCursor& cursor, std::uint8_t scan) {
     switch (scan) {
-    case up_scan: cursor.row = cursor.row == 0 ? grid_bit_rows - 1 : cursor.row - 1; break;
-    case down_scan: cursor.row = cursor.row == grid_bit_rows - 1 ? 0 : cursor.row + 1; break;
-    case left_scan: cursor.column = cursor.column == 0 ? grid_registers - 1 : cursor.column - 1; break;
-    case right_scan: cursor.column = cursor.column == grid_registers - 1 ? 0 : cursor.column + 1; break;
+    case keys::up.scan: cursor.row = cursor.row == 0 ? grid_bit_rows - 1 : cursor.row - 1; break;
+    case keys::down.scan: cursor.row = cursor.row == grid_bit_rows - 1 ? 0 : cursor.row + 1; break;
+    case keys::left.scan: cursor.column = cursor.column == 0 ? grid_registers - 1 : cursor.column - 1; break;
+    case keys::right.scan: cursor.column = cursor.column == grid_registers - 1 ? 0 : cursor.column + 1; break;
     default: break;
     }
 }
 
-void close_picture_file(PictureFile& file, Fault& fault) {
-    const Fault closed = file.dos.close_file(file.file_handle);
-    file.file_handle = -1;
-    if (!fault) fault = closed;
-}
-
 }  // namespace
 
-Fault run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file, VideoAdapter& video) {
+EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file, VideoAdapter& video) {
     for (;;) {
         draw_grid(editor, video);
         const KeyCode key = file.dos.wait_key();
-        if (key.character == esc_character) {
-            Fault ignored;
-            close_picture_file(file, ignored);
-            return {};
+        if (key.character == keys::esc.character) return {};
+        if (key.character == keys::enter.character) {
+            return {true, write_back_palette(editor.palette_table, read_buffer, file)};
         }
-        if (key.character == enter_character) {
-            Fault fault = write_back_palette(editor.palette_table, read_buffer, file);
-            close_picture_file(file, fault);
-            return fault;
-        }
-        if (key.character == space_character) {
+        if (key.character == keys::space.character) {
             const GridCursor& cursor = editor.grid_cursor;
             editor.palette_table[cursor.column] ^= bit_of_grid_row(cursor.row);
         } else if (key.character != 0) {

@@ -12,11 +12,17 @@
 
 namespace quillmar {
 
-// Returns with the file closed, after Esc or Enter. A fault says the palette
-// could not be saved (the file is read-only, or the seek, the write, the
-// flush to disk or the close failed).
-// The keys come from the DOS services' keyboard; Enter saves `palette_table`
-// into the header in `read_buffer` and the file.
-Fault run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file, VideoAdapter& video);
+// How the editing ended: by Enter, with the save's fault if it failed (the
+// file is read-only or in use, it changed since it was read, or the seek,
+// the write or the flush to disk failed), or by Esc.
+struct EditorEnd {
+    bool saving = false;
+    Fault save_fault;
+};
+
+// Returns after Esc or Enter, the file still open. The keys come from the
+// DOS services' keyboard; Enter saves `palette_table` into the header in
+// `read_buffer` and the file.
+EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file, VideoAdapter& video);
 
 }  // namespace quillmar

@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "host/key_script.h"
-#include "host/printable_text.h"
+#include "machine/printable_text.h"
 
 namespace quillmar {
 

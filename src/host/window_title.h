@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/printable_text.h"
+#include "machine/printable_text.h"
 #include "machine/file_layer.h"
 
 namespace quillmar {

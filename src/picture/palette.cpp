@@ -7,12 +7,11 @@
 
 namespace quillmar {
 
-void load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video) {
+void read_palette_table(const PictureHeader& header, PaletteTable& palette_table) {
     const std::uint8_t* colormap = header.Colormap();
     for (std::size_t i = 0; i < colormap_entries; ++i) {
         const std::uint8_t* entry = colormap + 3 * i;
         palette_table[i] = colormap_to_palette(entry[0], entry[1], entry[2]);
-        video.set_palette_register(static_cast<std::uint8_t>(i), palette_table[i]);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "picture/picture_stream.h"
 #include "machine/fault.h"
 #include "machine/rgb.h"
-#include "machine/video_adapter.h"
 
 namespace quillmar {
 
@@ -47,9 +46,8 @@ constexpr std::uint8_t saved_component(std::uint8_t in_file, std::uint8_t edited
     return (in_file & 0xC0) == (edited & 0xC0) ? in_file : edited;
 }
 
-// Fills `palette_table` from the header's Colormap, programming each
-// register as soon as its entry is converted.
-void load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video);
+// Fills `palette_table` from the header's Colormap.
+void read_palette_table(const PictureHeader& header, PaletteTable& palette_table);
 
 // Writes `palette_table` into bytes 16 to 63 of the file in one write, each
 // byte as saved_component makes it from the header in memory, brings them to

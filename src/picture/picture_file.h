@@ -1,8 +1,8 @@
 // The open picture file as the stages that read and write it see it: the
 // DOS services it is reached through, its name and handle, whether the save
 // may write to it, and what the file was when it was opened, for the save to
-// tell whether it is still the file that was read. The driver opens it; the
-// decoder refills from it, the save writes to it, and the editor closes it.
+// tell whether it is still the file that was read. The driver opens it and
+// closes it; the reading stages read from it and the save writes to it.
 #pragma once
 
 #include "machine/dos_services.h"
@@ -19,5 +19,12 @@ struct PictureFile {
     WriteAccess file_access = WriteAccess::granted;
     FileIdentity file_identity;   // at the open, and again after each save
 };
+
+// Closes the file; its handle is no longer held whatever the outcome.
+inline Fault close_picture_file(PictureFile& file) {
+    const Fault closed = file.dos.close_file(file.file_handle);
+    file.file_handle = -1;
+    return closed;
+}
 
 }  // namespace quillmar

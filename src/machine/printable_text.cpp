@@ -1,4 +1,4 @@
-#include "host/printable_text.h"
+#include "machine/printable_text.h"
 
 #include <cstdint>
 

@@ -5,7 +5,8 @@
 // Each such byte is shown as \xHH instead: the C0 controls, DEL, the C1
 // controls (80h-9Fh raw or as UTF-8), and every byte of what is not valid
 // UTF-8. Any other text, accented letters included, is kept as it is, so
-// that what comes out is always valid UTF-8.
+// that what comes out is always valid UTF-8. The lines printed through DOS
+// and the window's title show outside text this one way.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,18 @@
+// The file's first read: the 128-byte header and as much of the data as the
+// read buffer takes, where the decoder goes on from.
+#pragma once
+
+#include "machine/fault.h"
+#include "picture/picture_file.h"
+#include "picture/picture_stream.h"
+
+namespace quillmar {
+
+struct FirstRead {
+    Fault fault;                        // the read failed
+    bool shorter_than_header = false;   // it ended before 128 bytes
+};
+
+FirstRead read_first_block(PictureFile& file, PictureStream& stream);
+
+}  // namespace quillmar
