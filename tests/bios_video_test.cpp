@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -151,6 +153,46 @@ TEST(WriteCharacter, ExclusiveOrOverAGreyDigitMakesItDarkGrey) {
         }
     }
 }
+
+// The BIOS leaves a cell alone that is asked for the glyph it shows already;
+// whatever wrote over the cell since must not make it skip the glyph.
+struct RedrawCase {
+    const char* name;
+    std::function<void(Screen&)> meanwhile;
+};
+
+std::ostream& operator<<(std::ostream& out, const RedrawCase& c) { return out << c.name; }
+
+class RedrawTest : public ::testing::TestWithParam<RedrawCase> {};
+
+TEST_P(RedrawTest, TheSameGlyphPutAgainIsShownWhateverHappenedMeanwhile) {
+    Screen screen;
+    screen.bios.set_cursor({3, 62});
+    screen.bios.write_character('A', 0x0E);
+    GetParam().meanwhile(screen);
+    screen.bios.set_cursor({3, 62});
+    screen.bios.write_character('A', 0x0E);
+
+    for (int line = 0; line < 14; ++line) {
+        for (int pixel = 0; pixel < 8; ++pixel) {
+            const int expected = glyph_pixel('A', pixel, line) ? 0x0E : 0;
+            EXPECT_EQ(screen.card->pixel_colour(62 * 8 + pixel, 3 * 14 + line), expected)
+                << "line " << line << " pixel " << pixel;
+        }
+    }
+    EXPECT_TRUE(testing::chunky_matches_planes(screen.card->planes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meanwhile, RedrawTest,
+    ::testing::Values(
+        RedrawCase{"nothing", [](Screen&) {}},
+        RedrawCase{"another_cell_drawn", [](Screen& s) { s.bios.set_cursor({3, 63}); s.bios.write_character('B', 0x0F); }},
+        RedrawCase{"exclusive_or_over_it", [](Screen& s) { s.bios.set_cursor({3, 62}); s.bios.write_character('1', 0xFF); }},
+        RedrawCase{"another_glyph_put", [](Screen& s) { s.bios.set_cursor({3, 62}); s.bios.write_character('0', 0x07); }},
+        RedrawCase{"a_plane_byte_stored", [](Screen& s) { s.card->planes.store(2, 3 * 14 * 80 + 5 * 80 + 62, 0x5A); }},
+        RedrawCase{"the_mode_set_again", [](Screen& s) { (void)s.bios.set_mode(0x10); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WriteCharacter, CellsOffTheScreenDrawNothing) {
     Screen screen;

@@ -65,11 +65,19 @@ void BiosVideo::draw_glyph(CursorPosition cell, std::uint8_t character, std::uin
     const Glyph8x14& glyph = font_8x14[character];
     const std::uint8_t colour = attribute & 0x0F;
     const auto offset = static_cast<std::uint16_t>(cell.row * cell_height * screen_row_bytes + cell.column);
+    PutGlyph& shown = put_glyphs_[cell.row * text_columns + cell.column];
     if ((attribute & attribute_xor) != 0) {
         card_.planes.xor_pixels(offset, glyph, colour);
-    } else {
-        card_.planes.put_pixels(offset, glyph, colour);
+        shown.known = false;
+        return;
     }
+    // Writing the same bytes again would change nothing.
+    if (shown.known && shown.character == character && shown.attribute == attribute &&
+        shown.other_writes == card_.planes.other_writes()) {
+        return;
+    }
+    card_.planes.put_pixels(offset, glyph, colour);
+    shown = {true, character, attribute, card_.planes.other_writes()};
 }
 
 }  // namespace quillmar

@@ -4,6 +4,7 @@
 // The current mode is kept as the BIOS data area byte at 0040:0049 keeps it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "machine/ega_card.h"
@@ -72,7 +73,18 @@ public:
 private:
     void draw_glyph(CursorPosition cell, std::uint8_t character, std::uint8_t attribute);
 
+    // What each text cell was last given by put: the program draws its grid
+    // again before every key, and a cell that is asked for the glyph it
+    // already shows, with nothing written over it since, is left as it is.
+    struct PutGlyph {
+        bool known = false;
+        std::uint8_t character = 0;
+        std::uint8_t attribute = 0;
+        std::uint32_t other_writes = 0;   // the memory's count just after
+    };
+
     EgaCard& card_;
+    std::array<PutGlyph, text_rows * text_columns> put_glyphs_{};
     ModeObserver* observer_ = nullptr;
     std::uint8_t current_mode_ = text_mode_03h;
     std::uint8_t active_page_ = 0;

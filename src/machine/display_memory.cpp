@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <new>
 
 #include "machine/processor_features.h"
 
@@ -91,12 +92,37 @@ PlaneToChunky fastest_plane_to_chunky() {
 
 std::span<const PlaneToChunkyKernel> plane_to_chunky_kernels() { return kernels; }
 
+DisplayMemory::DisplayMemory() : planes_(static_cast<Plane*>(std::calloc(plane_count, sizeof(Plane)))) {
+    // Out of memory ends the program as a failed new does.
+    while (planes_ == nullptr) {
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) throw std::bad_alloc();
+        handler();
+        planes_.reset(static_cast<Plane*>(std::calloc(plane_count, sizeof(Plane))));
+    }
+}
+
+DisplayMemory& DisplayMemory::operator=(const DisplayMemory& other) {
+    if (this == &other) return *this;
+    std::copy(other.planes_.get(), other.planes_.get() + plane_count, planes_.get());
+    untouched_ = other.untouched_;
+    ++other_writes_;
+    keeps_chunky_ = other.keeps_chunky_;
+    if (keeps_chunky_) chunky_ = other.chunky_;
+    return *this;
+}
+
 void DisplayMemory::clear() {
-    for (Plane& plane : planes_) plane.fill(0);
+    ++other_writes_;
+    if (untouched_) return;
+    for (int plane = 0; plane < plane_count; ++plane) planes_[plane].fill(0);
     if (keeps_chunky_) chunky_.fill(0);
+    untouched_ = true;
 }
 
 void DisplayMemory::store(int plane, std::uint16_t offset, std::uint8_t byte) {
+    untouched_ = false;
+    ++other_writes_;
     planes_[plane][offset] = byte;
     if (keeps_chunky_ && offset < screen_bytes) plane_to_chunky_plain(&byte, 1, plane, chunky_.data() + 8 * std::size_t{offset});
 }
@@ -104,6 +130,8 @@ void DisplayMemory::store(int plane, std::uint16_t offset, std::uint8_t byte) {
 void DisplayMemory::store_run(int plane, std::uint16_t offset, const std::uint8_t* data, std::size_t count,
                               std::uint8_t bit_mask) {
     assert(offset + count <= plane_size);
+    untouched_ = false;
+    ++other_writes_;
     std::uint8_t* const at = planes_[plane].data() + offset;
     if (bit_mask == 0xFF && count > 1) {   // a single byte is stored, not copied
         std::memcpy(at, data, count);

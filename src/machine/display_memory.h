@@ -12,7 +12,10 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
 
 #include "machine/processor_features.h"
@@ -50,6 +53,10 @@ using ChunkyScreen = std::array<std::uint8_t, screen_pixels>;
 
 class DisplayMemory {
 public:
+    DisplayMemory();
+    DisplayMemory(const DisplayMemory& other) : DisplayMemory() { *this = other; }
+    DisplayMemory& operator=(const DisplayMemory& other);
+
     const Plane& operator[](int plane) const { return planes_[plane]; }
     // Made from the planes the first time, kept by the stores from then on;
     // like the stores, for the PC's own thread only.
@@ -66,6 +73,11 @@ public:
     // the plane's own where it has a 0.
     void store_run(int plane, std::uint16_t offset, const std::uint8_t* data, std::size_t count,
                    std::uint8_t bit_mask);
+    // Counts the writes other than put_pixels and xor_pixels: what a column
+    // of text holds is known to whoever wrote it there only while this count
+    // stands still.
+    std::uint32_t other_writes() const { return other_writes_; }
+
     // A column of `rows` bytes, one a screen row from `offset` down, in all
     // four planes, for text: put_pixels gives the pixels whose bit is set in
     // `pixels[row]` the colour `colour` and the others colour 0; xor_pixels
@@ -81,7 +93,9 @@ public:
     }
 
     // The chunky copy follows from the planes.
-    friend bool operator==(const DisplayMemory& a, const DisplayMemory& b) { return a.planes_ == b.planes_; }
+    friend bool operator==(const DisplayMemory& a, const DisplayMemory& b) {
+        return std::equal(a.planes_.get(), a.planes_.get() + plane_count, b.planes_.get());
+    }
 
 private:
     // Inline, and with pointers and offsets worked out once, as the grid is
@@ -92,6 +106,7 @@ private:
     void write_column(std::uint16_t offset, const std::array<std::uint8_t, rows>& pixels, std::uint8_t colour,
                       Combine combine) {
         static_assert(rows > 0);
+        untouched_ = false;
         const std::size_t last = offset + (rows - 1) * std::size_t{screen_row_bytes};
         assert(last < plane_size);
         // What each plane takes of a pixel row, settled first; locals, not an
@@ -146,7 +161,15 @@ private:
         keeps_chunky_ = true;
     }
 
-    std::array<Plane, plane_count> planes_{};
+    struct Release {
+        void operator()(Plane* planes) const { std::free(planes); }
+    };
+    // From calloc, whose fresh pages are zero without being written: a page
+    // the program never draws on is never touched, and the mode set's clear
+    // of memory nothing has written yet is left out.
+    std::unique_ptr<Plane[], Release> planes_;
+    bool untouched_ = true;
+    std::uint32_t other_writes_ = 0;
     // Not initialised: make_chunky writes all of it before it is read, and a
     // copy that is never made never touches its pages.
     mutable bool keeps_chunky_ = false;
