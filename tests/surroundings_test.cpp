@@ -203,5 +203,20 @@ TEST_F(SurroundingsTest, AnInvisibleDriverIsNoMatterWithoutAWindow) {
     EXPECT_EQ(outcome.standard_error, "");
 }
 
+// libpng is mapped only for a run that writes a screenshot, as the dynamic
+// loader tells (LD_DEBUG=files names every library it opens).
+TEST_F(SurroundingsTest, LibpngIsLoadedOnlyForAScreenshot) {
+    for (const bool screenshot : {false, true}) {
+        ProcessRequest request = headless("Esc");
+        request.environment.push_back("LD_DEBUG=files");
+        if (screenshot) request.environment.push_back("QUILLMAR_SCREENSHOT=" + (directory_ / "shot.png"));
+        const ProcessOutcome outcome = run(request);
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+        EXPECT_EQ(outcome.standard_error.find("libpng") != std::string::npos, screenshot)
+            << (screenshot ? "with" : "without") << " a screenshot";
+    }
+    EXPECT_TRUE(std::filesystem::exists(directory_ / "shot.png"));
+}
+
 }  // namespace
 }  // namespace quillmar

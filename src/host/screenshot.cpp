@@ -1,7 +1,6 @@
 #include "host/screenshot.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +11,19 @@
 #include <memory>
 #include <string>
 
+#include "host/png_library.h"
+
 namespace quillmar {
 
 namespace {
 
 Fault write_png_to(std::FILE* file, const ScreenFrame& frame) {
     static_assert(sizeof(Rgb) == 3, "a frame row is written as RGB bytes");
+    PngLibrary png;
+    if (Fault fault; !load_png_library(png, fault)) {
+        std::fclose(file);
+        return fault;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = screen_width;
@@ -25,7 +31,7 @@ Fault write_png_to(std::FILE* file, const ScreenFrame& frame) {
     image.format = PNG_FORMAT_RGB;
     Fault fault;
     errno = 0;
-    if (png_image_write_to_stdio(&image, file, 0, frame.pixels.data(), PNG_IMAGE_ROW_STRIDE(image),
+    if (png.image_write_to_stdio(&image, file, 0, frame.pixels.data(), PNG_IMAGE_ROW_STRIDE(image),
                                  nullptr) == 0) {
         const int write_error = std::ferror(file) ? errno : 0;
         // libpng says only "Write Error" where the system said why (a full
@@ -34,7 +40,7 @@ Fault write_png_to(std::FILE* file, const ScreenFrame& frame) {
         fault = write_error != 0 ? Fault::from_errno(write_error)
                                  : Fault::because(image.message[0] != '\0' ? image.message : "libpng failed");
     }
-    png_image_free(&image);
+    png.image_free(&image);
     // Most write errors (a full disk) show only when the buffer is flushed.
     errno = 0;
     if (std::fclose(file) != 0 && !fault) fault = Fault::from_errno(errno != 0 ? errno : EIO);
