@@ -5,6 +5,8 @@
 // the file exactly as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -27,9 +29,10 @@ namespace {
 
 using testing::Bytes;
 
-// Runs take some 5 ms, some 50 ms under the sanitizers: a second tells a hang
-// or a decoding gone quadratic apart from a busy machine.
-constexpr double seconds_allowed = 1.0;
+// Runs take some 5 ms, some 50 ms under the sanitizers. A run still going
+// after 5 s is a hang, or a decoding gone quadratic on the huge files here;
+// how fast the runs are is the benchmarks' business.
+constexpr std::chrono::milliseconds hang_after{5000};
 
 Bytes header_alone() {
     Bytes header = testing::striped_picture();
@@ -118,11 +121,11 @@ TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
             GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run a copy of " << QUILLMAR_BINARY;
         }
     }
+    request.kill_after = hang_after;
     const testing::ProcessOutcome outcome = run_quillmar(request, directory.path());
 
-    ASSERT_FALSE(outcome.killed_for_taking_too_long) << "still running after 10 s";
+    ASSERT_FALSE(outcome.killed_for_taking_too_long) << "still running after 5 s";
     EXPECT_EQ(outcome.signal, 0) << "ended by signal " << outcome.signal << "\n" << outcome.standard_error;
-    EXPECT_LT(outcome.seconds, seconds_allowed);
     RecordProperty("seconds", std::to_string(outcome.seconds));
     EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.standard_error;
     EXPECT_EQ(outcome.standard_output, "");
