@@ -37,7 +37,8 @@ inline constexpr const char help_text[] =
     "                                (the default is sharp even pixels)\n"
     "\n"
     "Exit status: 0, or 1 with one line on standard error when the file cannot\n"
-    "be opened or read, the palette could not be saved, no window can be\n"
-    "opened, a screenshot failed, or memory ran out.\n";
+    "be opened or read, the palette could not be saved, a setting is refused,\n"
+    "no window can be opened, a screenshot failed, standard output cannot be\n"
+    "written, or memory ran out.\n";
 
 }  // namespace quillmar

@@ -71,11 +71,11 @@ constexpr int source_pixel(int vector, int half) {
 
 // For each output vector of a block: which byte of its source each byte
 // takes, and which code bits give its level.
-struct BlockBytes {
+struct RgbShuffle {
     std::array<std::array<std::uint8_t, 32>, 3> source_byte, code_bits, high_code_bits;
 };
-constexpr BlockBytes block_bytes = [] {
-    BlockBytes bytes{};
+constexpr RgbShuffle rgb_shuffle = [] {
+    RgbShuffle bytes{};
     for (int vector = 0; vector < 3; ++vector) {
         for (int b = 0; b < 32; ++b) {
             const int i = vector * 32 + b;
@@ -113,9 +113,9 @@ __attribute__((target("avx2"))) void chunky_to_rgb_avx2(const ChunkyScreen& pixe
     const __m256i shift_down_4 = _mm256_set1_epi16(1 << 12);
     __m256i source_byte[3], code_bits[3], high_code_bits[3];
     for (int vector = 0; vector < 3; ++vector) {
-        source_byte[vector] = load_32(block_bytes.source_byte[vector].data());
-        code_bits[vector] = load_32(block_bytes.code_bits[vector].data());
-        high_code_bits[vector] = load_32(block_bytes.high_code_bits[vector].data());
+        source_byte[vector] = load_32(rgb_shuffle.source_byte[vector].data());
+        code_bits[vector] = load_32(rgb_shuffle.code_bits[vector].data());
+        high_code_bits[vector] = load_32(rgb_shuffle.high_code_bits[vector].data());
     }
 
     std::uint8_t* out = frame_bytes(frame);
@@ -141,11 +141,11 @@ __attribute__((target("avx2"))) void chunky_to_rgb_avx2(const ChunkyScreen& pixe
 constexpr int wide_block_pixels = 64;
 static_assert(screen_pixels % wide_block_pixels == 0);
 
-struct WideBlockBytes {
+struct WideRgbShuffle {
     std::array<std::array<std::uint8_t, 64>, 3> pixel, component;
 };
-constexpr WideBlockBytes wide_block_bytes = [] {
-    WideBlockBytes bytes{};
+constexpr WideRgbShuffle wide_rgb_shuffle = [] {
+    WideRgbShuffle bytes{};
     for (int vector = 0; vector < 3; ++vector) {
         for (int b = 0; b < 64; ++b) {
             const int i = vector * 64 + b;
@@ -179,8 +179,8 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void chunky_to_rgb_avx512
     const __m512i level = load_64(levels.data());
     __m512i pixel[3], component[3];
     for (int vector = 0; vector < 3; ++vector) {
-        pixel[vector] = load_64(wide_block_bytes.pixel[vector].data());
-        component[vector] = load_64(wide_block_bytes.component[vector].data());
+        pixel[vector] = load_64(wide_rgb_shuffle.pixel[vector].data());
+        component[vector] = load_64(wide_rgb_shuffle.component[vector].data());
     }
 
     std::uint8_t* out = frame_bytes(frame);
