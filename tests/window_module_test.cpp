@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "host/window/window_module.h"
 #include "machine/key_code.h"
 #include "machine/screen_frame.h"
@@ -47,6 +51,11 @@ TEST_F(WindowModuleTest, AWindowWithoutADisplaySaysWhyAndTypesEsc) {
     auto entry = reinterpret_cast<const QuillmarWindowCalls* (*)()>(dlsym(module_, "quillmar_window_calls"));
     ASSERT_NE(entry, nullptr);
     const QuillmarWindowCalls& calls = *entry();
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL, and the display libraries it loads and unloads, keep allocations
+    // until the process ends; the window tests' leak checks leave them out too.
+    __lsan::ScopedDisabler sdl_keeps_its_allocations;
+#endif
     QuillmarWindow* window = calls.create("QUILLMAR - pic.pcx");
     ASSERT_NE(window, nullptr);
     auto frame = std::make_unique<ScreenFrame>();
