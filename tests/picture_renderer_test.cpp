@@ -217,11 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"bpl_0", {0, 0, 639, 9, 0}, expected_layout(0, 0, 0, 79, 0xFF, 0xFF, 0, 0)},
         LayoutCase{"bpl_negative", {0, 0, 639, 9, -5}, expected_layout(0, 0, 0, 79, 0xFF, 0xFF, 0, 0)},
         // 61,440 bytes fill the first window exactly, so the next read finds
-        // the end of the file: 153 rows of 400 bytes, then 240 of row 153,
-        // which end at byte 40 of plane 2, 20 bytes on the screen.
+        // the end of the file: 153 rows of 400 bytes, then 240 bytes of row
+        // 153, its plane-lines 0 and 1 and bytes 0 to 39 of plane 2, of which
+        // bytes 20 to 39 are on the screen.
         LayoutCase{"left_of_the_screen_data_ending_in_a_shown_row", {-160, 0, 639, 349, 100},
                    expected_layout(0, 350, -20, 79, 0xFF, 0xFF, 98, 0), PixelLayout::planes, 61'440},
-        // The same packed: row 153's 240 bytes make bytes 0 to 59 of each plane.
+        // The same packed: row 153's 240 bytes make bytes 0 to 59 of each
+        // plane-line, 20 to 59 on the screen.
         LayoutCase{"packed_left_of_the_screen_data_ending_in_a_shown_row", {-160, 0, 639, 349, 400},
                    expected_layout(0, 350, -20, 79, 0xFF, 0xFF, 98, 0), PixelLayout::packed, 61'440},
         // 375 plane bytes a line, the last of them made by one packed byte
