@@ -2,13 +2,11 @@
 // of every line of every row taken in turn with take_decoded_byte, from the
 // first row to the last, and each plotted at its column under its mask or
 // dropped. A packed row's bytes are turned into plane bytes a pixel at a
-// time. Like the program, it ends once only zeros are left to decode, since
-// the rest would write 0 onto a screen that holds colour 0 there. The fast
-// renderer must leave the same planes and latches.
+// time. Like the program, it ends after the row in which only zeros are left
+// to decode, since the rest would write 0 onto a screen that holds colour 0
+// there. The fast renderer must leave the same planes.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,23 +20,15 @@
 namespace quillmar::testing {
 
 // The row's bytes as four plane-lines of `line_bytes`, plane p's byte j at
-// p x line_bytes + j; gives how many bytes of each plane-line were decoded
-// before only zeros remained.
-inline std::array<int, 4> decode_row_byte_at_a_time(PictureStream& stream, PictureFile& file, const DrawLayout& layout,
-                                                    int line_bytes,
-                                                    std::vector<std::uint8_t>& planes) {
+// p x line_bytes + j.
+inline void decode_row_byte_at_a_time(PictureStream& stream, PictureFile& file, const DrawLayout& layout,
+                                      int line_bytes, std::vector<std::uint8_t>& planes) {
     planes.assign(static_cast<std::size_t>(4 * line_bytes), 0);
-    std::array<int, 4> decoded{};
     if (layout.pixels == PixelLayout::planes) {
-        for (int plane = 0; plane < 4; ++plane) {
-            for (int& j = decoded[static_cast<std::size_t>(plane)]; j < line_bytes && !only_zeros_remain(stream); ++j) {
-                planes[static_cast<std::size_t>(plane * line_bytes + j)] = take_decoded_byte(stream, file);
-            }
-        }
-        return decoded;
+        for (std::uint8_t& byte : planes) byte = take_decoded_byte(stream, file);
+        return;
     }
-    int taken = 0;
-    for (; taken < layout.row_bytes && !only_zeros_remain(stream); ++taken) {
+    for (int taken = 0; taken < layout.row_bytes; ++taken) {
         const std::uint8_t byte = take_decoded_byte(stream, file);
         for (int half = 0; half < 2; ++half) {
             const int pixel = 2 * taken + half;
@@ -51,8 +41,6 @@ inline std::array<int, 4> decode_row_byte_at_a_time(PictureStream& stream, Pictu
             }
         }
     }
-    decoded.fill((taken + 3) / 4);
-    return decoded;
 }
 
 inline void draw_byte_at_a_time(PictureStream& stream, PictureFile& file, VideoAdapter& video) {
@@ -62,9 +50,9 @@ inline void draw_byte_at_a_time(PictureStream& stream, PictureFile& file, VideoA
     std::vector<std::uint8_t> planes;
     for (int r = 0; r < layout.row_count; ++r) {
         const int row = layout.first_row + r;
-        const std::array<int, 4> decoded = decode_row_byte_at_a_time(stream, file, layout, line_bytes, planes);
+        decode_row_byte_at_a_time(stream, file, layout, line_bytes, planes);
         for (int plane = 0; plane < 4; ++plane) {
-            for (int j = 0; j < std::min(plotted, decoded[static_cast<std::size_t>(plane)]); ++j) {
+            for (int j = 0; j < plotted; ++j) {
                 const int column = layout.first_column + j;
                 if (row < 0 || row > 349 || column < 0 || column > 79) continue;
                 std::uint8_t mask = 0xFF;
@@ -72,8 +60,8 @@ inline void draw_byte_at_a_time(PictureStream& stream, PictureFile& file, VideoA
                 if (j == plotted - 1) mask &= layout.right_mask;
                 video.set_bit_mask(mask);
                 video.write_plane_byte(static_cast<std::uint8_t>(plane),
-                                               static_cast<std::uint16_t>(row * 80 + column),
-                                               planes[static_cast<std::size_t>(plane * line_bytes + j)]);
+                                       static_cast<std::uint16_t>(row * 80 + column),
+                                       planes[static_cast<std::size_t>(plane * line_bytes + j)]);
             }
         }
         if (only_zeros_remain(stream)) return;

@@ -274,6 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailedSaveCase{"seek", FailingCall::seek, EIO, "Input/output error"},
         FailedSaveCase{"write", FailingCall::write, ENOSPC, "No space left on device"},
         FailedSaveCase{"short_write", FailingCall::short_write, ENOSPC, "No space left on device"},
+        FailedSaveCase{"short_write_without_an_error", FailingCall::short_write_without_error, 0,
+                       "only part of the colour map was written"},
         FailedSaveCase{"flush_to_disk", FailingCall::commit, EIO, "Input/output error"},
         FailedSaveCase{"close", FailingCall::close, EIO, "Input/output error"}),
     [](const auto& info) { return std::string(info.param.name); });

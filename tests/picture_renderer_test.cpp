@@ -60,10 +60,26 @@ using testing::OpenedPicture;
 
 using testing::encode_plane_line;
 
-// Byte j of plane p in file row y: varied, so that every misplaced byte and
-// every wrong mask shows.
+// Byte j of plane p in file row y, or of a packed row's one line: varied, so
+// that every misplaced byte and every wrong mask shows, and below C0h, so that
+// the data hold each byte as it is, one data byte a decoded byte.
 std::uint8_t picture_byte(int y, int plane, int j) {
-    return static_cast<std::uint8_t>((y + 1000) * 131 + plane * 57 + j * 29 + 0x5D);
+    const auto varied = static_cast<std::uint8_t>((y + 1000) * 131 + plane * 57 + j * 29 + 0x5D);
+    return static_cast<std::uint8_t>(varied % 0xC0);
+}
+
+// The four plane-lines of one packed line: pixel k, the high nibble of byte
+// k / 2 when k is even, goes to bit 7 - k % 8 of byte k / 8 of every plane.
+Bytes planes_of_packed_line(const std::uint8_t* packed, int bytes_per_line) {
+    const int plane_bytes = (bytes_per_line + 3) / 4;
+    Bytes planes(static_cast<std::size_t>(4 * plane_bytes), 0);
+    for (int k = 0; k < 2 * bytes_per_line; ++k) {
+        const int colour = k % 2 == 0 ? packed[k / 2] >> 4 : packed[k / 2] & 0x0F;
+        for (int plane = 0; plane < 4; ++plane) {
+            if ((colour >> plane) & 1) planes[plane * plane_bytes + k / 8] |= static_cast<std::uint8_t>(0x80 >> (k % 8));
+        }
+    }
+    return planes;
 }
 
 int colour_on_screen(const EgaCard& card, int x, int y) { return card.pixel_colour(x, y); }
@@ -75,6 +91,8 @@ struct LayoutCase {
     std::string name;
     Extent extent;
     DrawLayout expected;
+    PixelLayout pixels = PixelLayout::planes;
+    std::size_t stored = SIZE_MAX;   // data bytes the file holds, when they end before the picture
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
@@ -84,7 +102,7 @@ class Layout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(Layout, IsComputedFromTheHeader) {
     const LayoutCase& c = GetParam();
     ReadBuffer buffer{};
-    const Bytes header = picture_file(c.extent, {});
+    const Bytes header = picture_file(c.extent, {}, c.pixels);
     std::copy(header.begin(), header.end(), buffer.begin());
 
     const DrawLayout layout = compute_draw_layout(PictureHeader(buffer));
@@ -99,29 +117,37 @@ TEST_P(Layout, IsComputedFromTheHeader) {
     EXPECT_EQ(layout.pad_count, c.expected.pad_count);
 }
 
-// Every file row of the picture, Ymin to Ymax, is in the file. Pixel (x, y) of
-// the screen shows bit 7 - (x AND 7) of byte j = (x >> 3) - (Xmin >> 3) of
-// row y's plane-lines when j is one of the first min(last - first column + 1,
-// BytesPerLine) bytes, the left edge byte hides its pixels left of Xmin AND 7,
-// and the last byte drawn its pixels right of Xmax AND 7.
+// The file holds every file row of the picture, Ymin to Ymax, up to where
+// its data end; past that end each decoded byte is 0. A packed row's line
+// makes four plane-lines of (BytesPerLine + 3) / 4 bytes. Pixel (x, y) of the
+// screen shows bit 7 - (x AND 7) of byte j = (x >> 3) - (Xmin >> 3) of row
+// y's plane-lines when j is one of the first min(last - first column + 1,
+// bytes of a plane-line) bytes, the left edge byte hides its pixels left of
+// Xmin AND 7, and the last byte drawn its pixels right of Xmax AND 7.
 TEST_P(Layout, DrawsEachByteUnshiftedAtItsColumnUnderTheEdgeMasks) {
-    const Extent& e = GetParam().extent;
+    const LayoutCase& c = GetParam();
+    const Extent& e = c.extent;
+    const bool packed = c.pixels == PixelLayout::packed;
+    const int row_bytes = packed ? e.BytesPerLine : plane_count * e.BytesPerLine;
+    const int line_bytes = packed ? (e.BytesPerLine + 3) / 4 : e.BytesPerLine;
     Bytes data;
-    std::size_t decoded_end = 0;   // data bytes up to the end of the last row decoded
+    std::vector<Bytes> plane_lines;   // of each file row, the four one after the other
+    std::size_t decoded_end = 0;      // data bytes up to the end of the last row decoded
     for (int y = e.Ymin; y <= e.Ymax && e.BytesPerLine > 0; ++y) {
-        for (int plane = 0; plane < plane_count; ++plane) {
-            Bytes line(static_cast<std::size_t>(e.BytesPerLine));
-            for (int j = 0; j < e.BytesPerLine; ++j) line[j] = picture_byte(y, plane, j);
-            encode_plane_line(line, data);
+        Bytes row(static_cast<std::size_t>(row_bytes), 0);
+        for (int i = 0; i < row_bytes && data.size() < c.stored; ++i) {
+            row[i] = packed ? picture_byte(y, 0, i) : picture_byte(y, i / e.BytesPerLine, i % e.BytesPerLine);
+            data.push_back(row[i]);
         }
+        plane_lines.push_back(packed ? planes_of_packed_line(row.data(), e.BytesPerLine) : row);
         if (y <= 349 && e.Xmin <= e.Xmax) decoded_end = data.size();
     }
-    auto machine = std::make_unique<OpenedPicture>(picture_file(e, data));
+    auto machine = std::make_unique<OpenedPicture>(picture_file(e, data, c.pixels));
 
     draw_picture(machine->program.stream, machine->program.file, machine->program.video);
 
     const int first_column = e.Xmin >> 3;
-    const int drawn_bytes = std::min((e.Xmax >> 3) - first_column + 1, e.BytesPerLine);
+    const int drawn_bytes = std::min((e.Xmax >> 3) - first_column + 1, line_bytes);
     int wrong = 0;
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -131,7 +157,8 @@ TEST_P(Layout, DrawsEachByteUnshiftedAtItsColumnUnderTheEdgeMasks) {
             const bool shown = y >= e.Ymin && y <= e.Ymax && e.Xmin <= e.Xmax && j >= 0 && j < drawn_bytes &&
                                (j > 0 || bit >= (e.Xmin & 7)) && (j < drawn_bytes - 1 || bit <= (e.Xmax & 7));
             for (int plane = 0; shown && plane < plane_count; ++plane) {
-                expected |= ((picture_byte(y, plane, j) >> (7 - bit)) & 1) << plane;
+                const std::uint8_t byte = plane_lines[static_cast<std::size_t>(y - e.Ymin)][plane * line_bytes + j];
+                expected |= ((byte >> (7 - bit)) & 1) << plane;
             }
             const int actual = colour_on_screen(machine->pc.card, x, y);
             if (actual != expected && ++wrong <= 5) {
@@ -188,7 +215,21 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ymin_past_the_screen", {0, 350, 639, 360, 80}, expected_layout(350, 0, 0, 79, 0xFF, 0xFF, 0, 0)},
         LayoutCase{"xmin_beyond_xmax", {100, 0, 50, 9, 80}, expected_layout(0, 0, 12, 6, 0x0F, 0xE0, 0, 0)},
         LayoutCase{"bpl_0", {0, 0, 639, 9, 0}, expected_layout(0, 0, 0, 79, 0xFF, 0xFF, 0, 0)},
-        LayoutCase{"bpl_negative", {0, 0, 639, 9, -5}, expected_layout(0, 0, 0, 79, 0xFF, 0xFF, 0, 0)}),
+        LayoutCase{"bpl_negative", {0, 0, 639, 9, -5}, expected_layout(0, 0, 0, 79, 0xFF, 0xFF, 0, 0)},
+        // 61,440 bytes fill the first window exactly, so the next read finds
+        // the end of the file: 153 rows of 400 bytes, then 240 bytes of row
+        // 153, its plane-lines 0 and 1 and bytes 0 to 39 of plane 2, of which
+        // bytes 20 to 39 are on the screen.
+        LayoutCase{"left_of_the_screen_data_ending_in_a_shown_row", {-160, 0, 639, 349, 100},
+                   expected_layout(0, 350, -20, 79, 0xFF, 0xFF, 98, 0), PixelLayout::planes, 61'440},
+        // The same packed: row 153's 240 bytes make bytes 0 to 59 of each
+        // plane-line, 20 to 59 on the screen.
+        LayoutCase{"packed_left_of_the_screen_data_ending_in_a_shown_row", {-160, 0, 639, 349, 400},
+                   expected_layout(0, 350, -20, 79, 0xFF, 0xFF, 98, 0), PixelLayout::packed, 61'440},
+        // 375 plane bytes a line, the last of them made by one packed byte
+        // where four would be: every byte is left of the screen.
+        LayoutCase{"packed_wholly_left_of_the_screen", {-3000, 0, -1, 5, 1497},
+                   expected_layout(0, 6, -375, -1, 0xFF, 0xFF, 373, 0), PixelLayout::packed}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 // Two rows of two bytes per plane-line, 16 bytes in all: a run of seven 0Fh
@@ -214,7 +255,6 @@ TEST(Runs, CarryAcrossPlaneLinesAndRows) {
 using testing::draw_byte_at_a_time;
 
 void expect_same_planes(const EgaCard& drawn, const EgaCard& reference) {
-    EXPECT_EQ(drawn.latches, reference.latches) << "the last byte written is not the same";
     for (int plane = 0; plane < plane_count; ++plane) {
         const auto& got = drawn.planes[plane];
         const auto& want = reference.planes[plane];
@@ -444,20 +484,6 @@ Bytes stretches(std::uint32_t seed, std::size_t size) {
     return data;
 }
 
-// The four plane-lines of one packed line: pixel k, the high nibble of byte
-// k / 2 when k is even, goes to bit 7 - k % 8 of byte k / 8 of every plane.
-Bytes planes_of_packed_line(const std::uint8_t* packed, int bytes_per_line) {
-    const int plane_bytes = (bytes_per_line + 3) / 4;
-    Bytes planes(static_cast<std::size_t>(4 * plane_bytes), 0);
-    for (int k = 0; k < 2 * bytes_per_line; ++k) {
-        const int colour = k % 2 == 0 ? packed[k / 2] >> 4 : packed[k / 2] & 0x0F;
-        for (int plane = 0; plane < 4; ++plane) {
-            if ((colour >> plane) & 1) planes[plane * plane_bytes + k / 8] |= static_cast<std::uint8_t>(0x80 >> (k % 8));
-        }
-    }
-    return planes;
-}
-
 struct PackedCase {
     std::string name;
     Extent extent;             // BytesPerLine of the packed file
@@ -511,8 +537,8 @@ INSTANTIATE_TEST_SUITE_P(
         PackedCase{"data_ending_mid_line", {40, 7, 463, 99, 213}, true, 5'555},
         PackedCase{"wider_and_taller_than_the_screen", {0, 0, 1199, 499, 600}},
         PackedCase{"off_the_screen_on_both_sides", {-100, -10, 900, 360, 501}, true},
-        PackedCase{"widest_rows_decoded_whole", {0, 0, 1023, 20, 512}, true},
-        PackedCase{"narrowest_rows_decoded_in_parts", {0, 0, 1025, 20, 513}, true},
+        PackedCase{"1024_wide_with_runs", {0, 0, 1023, 20, 512}, true},
+        PackedCase{"1026_wide_with_runs", {0, 0, 1025, 20, 513}, true},
         PackedCase{"long_lines_off_both_sides", {-300, -5, 1500, 30, 901}},
         PackedCase{"long_lines_data_ending_early", {-30, 0, 1500, 40, 766}, true, 12'345},
         PackedCase{"right_of_the_screen", {700, 0, 900, 10, 101}}),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "display/draw_layout.h"
 #include "display/packed_pixels.h"
@@ -13,10 +14,13 @@ namespace quillmar {
 
 namespace {
 
+constexpr std::int32_t screen_bytes = screen_last_column + 1;
+
 // Rows whose four plane-lines take at most this many bytes each (every
 // picture up to 1,024 pixels wide) are decoded in one go, the bytes off the
-// screen with them; longer rows are decoded in parts, their bytes off the
-// screen skipped.
+// screen with them: one call of the decoder costs more than the few bytes
+// there are to skip. Longer rows are decoded plane-line by plane-line, their
+// bytes off the screen skipped.
 constexpr std::int32_t row_decoded_line_bytes = 128;
 
 // Which bytes of a plane-line fall on the screen: bytes j = first .. end - 1
@@ -63,25 +67,39 @@ struct Drawing {
     BitMaskRegister bit_mask;
 };
 
-// Writes the bytes of a plane-line that are on the screen, given `bytes`
-// with bytes[j - origin] its byte j, in three stretches each under its mask:
-// the left edge byte, the middle ones, the right edge byte; a plane-line of
-// one byte is both edges at once. Only bytes j up to first + `decoded` - 1
-// were decoded; the rest are zeros, which onto colour 0 change nothing.
-void write_plane_line(Drawing& drawing, std::int32_t row, std::uint8_t plane, const std::uint8_t* bytes,
-                      std::int32_t origin, std::int32_t decoded) {
+// A row's bytes as a row path lays them out, with the room the decoder
+// needs past the last.
+using RowBytes = std::array<std::uint8_t, plane_count * row_decoded_line_bytes + decode_slack>;
+
+// Takes `count` decoded bytes into `out`. Where the data end the decoder
+// stops early, and the rest are the zeros it would yield one at a time.
+void take_bytes(Drawing& drawing, std::uint8_t* out, std::int32_t count) {
+    const auto wanted = static_cast<std::size_t>(count);
+    const std::size_t taken = take_decoded_bytes(drawing.stream, drawing.file, out, wanted);
+    if (taken < wanted) std::memset(out + taken, 0, wanted - taken);
+}
+
+// Most rows have no bytes off the screen to skip, and the call is left out.
+void skip_bytes(Drawing& drawing, std::int32_t count) {
+    if (count > 0) skip_decoded_bytes(drawing.stream, drawing.file, static_cast<std::uint64_t>(count));
+}
+
+// Writes the bytes of a plane-line that are on the screen, given `shown_bytes`
+// with shown_bytes[j - shown.first] its byte j, in three stretches each under
+// its mask: the left edge byte, the middle ones, the right edge byte; a
+// plane-line of one byte is both edges at once.
+void write_plane_line(Drawing& drawing, std::int32_t row, std::uint8_t plane, const std::uint8_t* shown_bytes) {
     const DrawLayout& layout = drawing.layout;
     const ShownBytes& shown = drawing.shown;
     VideoAdapter& video = drawing.video;
     BitMaskRegister& bit_mask = drawing.bit_mask;
-    const std::int32_t written_end = std::min(shown.end, shown.first + decoded);
     const auto write_bytes = [&](std::int32_t from, std::int32_t to) {
         from = std::max(from, shown.first);
-        to = std::min(to, written_end);
+        to = std::min(to, shown.end);
         if (from >= to) return;
         video.write_plane_bytes(plane,
                                 static_cast<std::uint16_t>(row * screen_row_bytes + layout.first_column + from),
-                                bytes + (from - origin), static_cast<std::size_t>(to - from));
+                                shown_bytes + (from - shown.first), static_cast<std::size_t>(to - from));
     };
     if (shown.plotted == 1) {
         bit_mask.set(video, layout.left_mask & layout.right_mask);
@@ -104,71 +122,49 @@ void write_plane_line(Drawing& drawing, std::int32_t row, std::uint8_t plane, co
     write_bytes(pending, shown.plotted);
 }
 
-// Writes the four plane-lines of a row, plane p's byte j at
-// bytes[p x stride + j - origin]; `decoded[p]` as for write_plane_line.
-void write_row(Drawing& drawing, std::int32_t row, const std::uint8_t* bytes, std::int32_t stride,
-               std::int32_t origin, const std::int32_t (&decoded)[plane_count]) {
+// Writes the four plane-lines of a row, given `shown_bytes` with plane p's
+// byte shown.first at shown_bytes[p x stride].
+void write_row(Drawing& drawing, std::int32_t row, const std::uint8_t* shown_bytes, std::int32_t stride) {
     for (std::uint8_t plane = 0; plane < plane_count; ++plane) {
-        write_plane_line(drawing, row, plane, bytes + plane * stride, origin, decoded[plane]);
+        write_plane_line(drawing, row, plane, shown_bytes + plane * stride);
     }
 }
 
-// The plane bytes of each plane that `count` packed bytes fill.
-std::int32_t unpacked(std::size_t count) { return static_cast<std::int32_t>(plane_bytes_of_packed(count)); }
-
-// A whole row decoded in one go, the bytes off the screen with it.
-void draw_row_at_once(Drawing& drawing, std::int32_t row) {
+void draw_planes_row_at_once(Drawing& drawing, std::int32_t row) {
     const DrawLayout& layout = drawing.layout;
     const ShownBytes& shown = drawing.shown;
-    const std::int32_t line_bytes = shown.plotted + layout.pad_count;
-    std::array<std::uint8_t, plane_count * row_decoded_line_bytes + decode_slack> bytes;
-    std::int32_t decoded[plane_count];
-    // Fewer come back only when the rest are zeros.
-    if (layout.pixels == PixelLayout::packed) {
-        std::array<std::uint8_t, plane_count * row_decoded_line_bytes + decode_slack> packed;
-        const std::size_t taken =
-            take_decoded_bytes(drawing.stream, drawing.file, packed.data(), static_cast<std::size_t>(layout.row_bytes));
-        packed_to_planes(packed.data(), taken, bytes.data(), static_cast<std::size_t>(line_bytes));
-        for (std::int32_t& plane_decoded : decoded) plane_decoded = unpacked(taken) - shown.first;
-    } else {
-        const auto taken = static_cast<std::int32_t>(
-            take_decoded_bytes(drawing.stream, drawing.file, bytes.data(), static_cast<std::size_t>(layout.row_bytes)));
-        for (int plane = 0; plane < plane_count; ++plane) decoded[plane] = taken - plane * line_bytes - shown.first;
-    }
-    write_row(drawing, row, bytes.data(), line_bytes, 0, decoded);
+    RowBytes bytes;
+    take_bytes(drawing, bytes.data(), layout.row_bytes);
+    write_row(drawing, row, bytes.data() + shown.first, shown.plotted + layout.pad_count);
 }
 
-// A row of long lines, its bytes off the screen skipped: in the planes
-// layout plane-line by plane-line; in the packed one the packed bytes of the
-// plane bytes on the screen, four to a plane byte.
-void draw_row_in_parts(Drawing& drawing, std::int32_t row) {
+void draw_planes_row_in_parts(Drawing& drawing, std::int32_t row) {
     const DrawLayout& layout = drawing.layout;
     const ShownBytes& shown = drawing.shown;
-    PictureStream& stream = drawing.stream;
-    PictureFile& file = drawing.file;
-    constexpr std::int32_t screen_bytes = screen_last_column + 1;
-    std::array<std::uint8_t, plane_count * screen_bytes + decode_slack> bytes;
-    std::int32_t decoded[plane_count];
-    if (layout.pixels == PixelLayout::packed) {
-        const std::int32_t first = std::min(4 * shown.first, layout.row_bytes);
-        const std::int32_t end = std::min(4 * shown.end, layout.row_bytes);
-        std::array<std::uint8_t, plane_count * screen_bytes + decode_slack> packed;
-        skip_decoded_bytes(stream, file, static_cast<std::uint64_t>(first));
-        const std::size_t taken =
-            take_decoded_bytes(stream, file, packed.data(), static_cast<std::size_t>(end - first));
-        skip_decoded_bytes(stream, file, static_cast<std::uint64_t>(layout.row_bytes - end));
-        packed_to_planes(packed.data(), taken, bytes.data(), screen_bytes);
-        for (std::int32_t& plane_decoded : decoded) plane_decoded = unpacked(taken);
-    } else {
-        for (int plane = 0; plane < plane_count; ++plane) {
-            skip_decoded_bytes(stream, file, static_cast<std::uint64_t>(shown.first));
-            decoded[plane] = static_cast<std::int32_t>(take_decoded_bytes(
-                stream, file, bytes.data() + plane * screen_bytes, static_cast<std::size_t>(shown.end - shown.first)));
-            skip_decoded_bytes(stream, file,
-                               static_cast<std::uint64_t>(shown.plotted - shown.end + layout.pad_count));
-        }
+    RowBytes bytes;
+    for (int plane = 0; plane < plane_count; ++plane) {
+        skip_bytes(drawing, shown.first);
+        take_bytes(drawing, bytes.data() + plane * screen_bytes, shown.end - shown.first);
+        skip_bytes(drawing, shown.plotted - shown.end + layout.pad_count);
     }
-    write_row(drawing, row, bytes.data(), screen_bytes, shown.first, decoded);
+    write_row(drawing, row, bytes.data(), screen_bytes);
+}
+
+// The packed bytes of the plane bytes on the screen, four to a plane byte,
+// the others skipped. The line's last plane byte may be made by fewer than
+// four, so the stretch is cut at the line's end.
+void draw_packed_row(Drawing& drawing, std::int32_t row) {
+    const DrawLayout& layout = drawing.layout;
+    const ShownBytes& shown = drawing.shown;
+    const std::int32_t first = std::min(4 * shown.first, layout.row_bytes);
+    const std::int32_t end = std::min(4 * shown.end, layout.row_bytes);
+    std::array<std::uint8_t, 4 * screen_bytes + decode_slack> packed;
+    skip_bytes(drawing, first);
+    take_bytes(drawing, packed.data(), end - first);
+    skip_bytes(drawing, layout.row_bytes - end);
+    RowBytes bytes;
+    packed_to_planes(packed.data(), static_cast<std::size_t>(end - first), bytes.data(), screen_bytes);
+    write_row(drawing, row, bytes.data(), screen_bytes);
 }
 
 }  // namespace
@@ -188,16 +184,15 @@ void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video)
 
     Drawing drawing{stream, file, video, layout, shown_bytes(layout), {}};
     const bool whole_rows = drawing.shown.plotted + layout.pad_count <= row_decoded_line_bytes;
+    const auto draw_row = layout.pixels == PixelLayout::packed ? draw_packed_row
+                          : whole_rows                         ? draw_planes_row_at_once
+                                                               : draw_planes_row_in_parts;
     // Every plane byte is written at most once in a drawing (rows go down,
     // each plane-line has columns of its own) onto a screen that starts at
     // colour 0, so once only zero bytes are left the rest of the drawing
     // would write 0 onto bytes that still hold 0.
     for (; rows_left > 0 && !only_zeros_remain(stream); ++row, --rows_left) {
-        if (whole_rows) {
-            draw_row_at_once(drawing, row);
-        } else {
-            draw_row_in_parts(drawing, row);
-        }
+        draw_row(drawing, row);
     }
 }
 

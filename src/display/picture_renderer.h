@@ -1,10 +1,12 @@
 // Draws the decoded picture into the four planes of the mode 10h screen.
 // Each decoded plane byte is eight pixels of one plane, written unshifted at
 // its byte column under the edge masks; a packed picture's bytes are turned
-// into plane bytes first. A row whose lines fit the row buffer is decoded in
-// one go and its bytes written a stretch at a time; a longer row has its
-// bytes off the screen skipped a run at a time. Rows below the screen are not
-// decoded, and the drawing ends once only zeros are left to decode.
+// into plane bytes first. A row of four planes whose lines fit the row buffer
+// is decoded in one go and its bytes written a stretch at a time; a longer
+// one, and every packed row, has its bytes off the screen skipped a run at a
+// time. Past the end of the data a row's bytes are zeros. Rows below the
+// screen are not decoded, and the drawing ends once only zeros are left to
+// decode.
 #pragma once
 
 #include "picture/picture_file.h"

@@ -82,14 +82,16 @@ TransferResult MemoryFiles::write(int handle, const std::uint8_t* data, std::siz
     if (!open_ || handle != the_handle || read_only_) return {0, Fault::from_errno(EBADF)};
     ++writes_;
     if (fails(FailingCall::write)) return {0, Fault::from_errno(error_)};
-    // A disk that filled up part way: half of the bytes land, then the error.
-    const std::size_t landing = fails(FailingCall::short_write) ? count / 2 : count;
+    // A disk that filled up part way: half of the bytes land, then the error,
+    // or only the shorter count.
+    const bool cut_short = fails(FailingCall::short_write) || fails(FailingCall::short_write_without_error);
+    const std::size_t landing = cut_short ? count / 2 : count;
     if (image_.size() < position_ + landing) image_.resize(position_ + landing);
     std::copy_n(data, landing, image_.begin() + static_cast<std::ptrdiff_t>(position_));
     position_ += landing;
     ++modified_;
-    if (landing < count) return {landing, Fault::from_errno(ENOSPC)};
-    return {count, {}};
+    if (landing < count && fails(FailingCall::short_write)) return {landing, Fault::from_errno(ENOSPC)};
+    return {landing, {}};
 }
 
 Fault MemoryFiles::commit(int handle) {

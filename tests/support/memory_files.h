@@ -12,8 +12,12 @@
 
 namespace quillmar {
 
-// Which call fails on purpose, and how.
-enum class FailingCall { none, open, first_read, later_read, seek, write, short_write, commit, close };
+// Which call fails on purpose, and how. A short write lands half of its
+// bytes and then reports the full disk; a short write without an error lands
+// half and reports success for that half, as write() may when it is cut short.
+enum class FailingCall {
+    none, open, first_read, later_read, seek, write, short_write, commit, close, short_write_without_error
+};
 
 class MemoryFiles final : public FileLayer {
 public:
