@@ -7,7 +7,8 @@
 #     source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
 #     begin_test "$@"
 #
-# and ends with `end_test`.
+# and ends with `end_test`. Sourced alone, it gives a script the checks and
+# the X session without the preamble, as scripts/install_test takes them.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
