@@ -6,20 +6,11 @@
 # rows 1 to 8, columns 61 to 78).
 #
 # Usage: bash netpbm_golden_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+begin_test "$@"
 
-quillmar=$(realpath "$1")
-
-for tool in ppmpat pgmnoise rgb3toppm pnmremap pamcut pnmpaste ppmmake ppmtopcx pcxtoppm pngtopnm pamarith \
-    pamsumm pamfile; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "netpbm_golden_test: $tool is missing; install the Debian package netpbm" >&2
-        exit 1
-    fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+require_tools ppmpat pgmnoise rgb3toppm pnmremap pamcut pnmpaste ppmmake ppmtopcx pcxtoppm pngtopnm pamarith \
+    pamsumm pamfile
 cd "$work"
 
 # Sixteen of the EGA's 64 colours, each component 00h, 55h, AAh or FFh, so
@@ -47,8 +38,6 @@ noise() {
 byte_at() { od -A n -t u1 -j "$2" -N 1 "$1" | tr -d ' '; }
 word_at() { echo $(($(byte_at "$1" "$2") + 256 * $(byte_at "$1" $(($2 + 1))))); }
 
-failures=0
-
 # check NAME XPOS YPOS [packed]: NAME.ppm written as NAME.pcx at (XPOS,
 # YPOS), in 4 planes or packed, shown, and compared with netpbm's decode
 # placed on the screen at the same place.
@@ -67,8 +56,7 @@ check() {
     planes=$(byte_at "$name.pcx" 65)
     bytes_per_line=$(word_at "$name.pcx" 66)
     if [[ $bits != "$want_bits" || $planes != "$want_planes" || $bytes_per_line != "$want_bytes_per_line" ]]; then
-        echo "$name: ppmtopcx wrote $planes planes of $bits bits, $bytes_per_line bytes per line" >&2
-        failures=$((failures + 1))
+        fail "$name: ppmtopcx wrote $planes planes of $bits bits, $bytes_per_line bytes per line"
         return
     fi
 
@@ -76,8 +64,7 @@ check() {
     local status=0
     QUILLMAR_DISPLAY=headless QUILLMAR_KEYS="" QUILLMAR_SCREENSHOT="$name.png" "$quillmar" "$name.pcx" || status=$?
     if [[ $status != 0 ]] || ! cmp -s "$name.pcx" "$name.before"; then
-        echo "$name: quillmar ended with $status or changed the file" >&2
-        failures=$((failures + 1))
+        fail "$name: quillmar ended with $status or changed the file"
         return
     fi
     pngtopnm "$name.png" > shown.ppm
@@ -107,12 +94,11 @@ check() {
     local equal_samples
     equal_samples=$(pamarith -equal expected_outside.ppm shown_outside.ppm | pamsumm -sum -brief)
     if [[ $equal_samples != $((640 * 350 * 3)) ]]; then
-        echo "$name (${width}x$height at $xpos,$ypos): $((640 * 350 * 3 - equal_samples)) samples of the" \
-            "screen differ from pcxtoppm's decode" >&2
+        fail "$name (${width}x$height at $xpos,$ypos): $((640 * 350 * 3 - equal_samples)) samples of the" \
+            "screen differ from pcxtoppm's decode"
         cp expected_outside.ppm "/tmp/netpbm_golden_$name.expected.ppm"
         cp shown_outside.ppm "/tmp/netpbm_golden_$name.shown.ppm"
         echo "  kept as /tmp/netpbm_golden_$name.expected.ppm and .shown.ppm" >&2
-        failures=$((failures + 1))
         return
     fi
     echo "$name: ${width}x$height at $xpos,$ypos, $layout, $(wc -c < "$name.pcx") bytes, $bytes_per_line bytes per line: same"
@@ -147,7 +133,4 @@ check noise 0 0 packed
 check odd_width 48 220 packed
 check over_the_edges -16 300 packed
 
-if ((failures > 0)); then
-    echo "netpbm_golden_test: $failures of the pictures differ" >&2
-    exit 1
-fi
+end_test

@@ -7,20 +7,11 @@
 # line that says what they are, and left as they were, even after Enter.
 #
 # Usage: bash real_pictures_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+begin_test "$@"
+pictures=$(cd "$here/../data/realpcx" && pwd)
 
-quillmar=$(realpath "$1")
-pictures=$(cd "$(dirname "$0")/../data/realpcx" && pwd)
-
-for tool in pcxtoppm pamfunc pngtopnm ppmmake pnmpaste pamcut pamarith pamsumm pamfile; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "real_pictures_test: $tool is missing; install the Debian package netpbm" >&2
-        exit 1
-    fi
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+require_tools pcxtoppm pamfunc pngtopnm ppmmake pnmpaste pamcut pamarith pamsumm pamfile
 cd "$work"
 
 byte_at() { od -A n -t u1 -j "$2" -N 1 "$1" | tr -d ' '; }
@@ -29,12 +20,6 @@ signed_word_at() {
     echo $((word >= 32768 ? word - 65536 : word))
 }
 level() { printf '%02x' $((($1 >> 6) * 85)); }
-
-failures=0
-fail() {
-    echo "$1" >&2
-    failures=$((failures + 1))
-}
 
 run_quillmar() {   # KEYS FILE [SCREENSHOT]: sets status and error
     status=0
@@ -123,7 +108,4 @@ done
 refused colours256-01 "a 256-colour picture (1 plane of 8 bits); only 16-colour pictures can be edited"
 refused mono-01 "a 2-colour picture (1 plane of 1 bit); only 16-colour pictures can be edited"
 
-if ((failures > 0)); then
-    echo "real_pictures_test: $failures of the pictures failed" >&2
-    exit 1
-fi
+end_test

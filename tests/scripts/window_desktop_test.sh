@@ -9,18 +9,11 @@
 # without a window ever being made.
 #
 # Usage: window_desktop_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
-set -euo pipefail
-
-quillmar=$(realpath "$1")
-make_sample_picture=$(realpath "$2")
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-source "$here/x_session.sh"
-trap 'end_x_processes; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+begin_test "$@"
 
 require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmcrop c++ openbox
 build_x_window_probe
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT QUILLMAR_SCALING
 "$make_sample_picture" "$work/original.pcx"
 
 # "LEFT TOP WIDTH HEIGHT" of the part of the window that is not black.
@@ -127,8 +120,4 @@ wait "$watcher" || fail "the window watcher failed"
     fail "a missing file: not the one line about the file: $(cat "$work/output")"
 [[ "$(grep -v ready "$work/watched")" == "" ]] || fail "a missing file: windows appeared: $(cat "$work/watched")"
 
-if (( failures > 0 )); then
-    echo "window desktop test: $failures failed" >&2
-    exit 1
-fi
-echo "window desktop test: all passed"
+end_test

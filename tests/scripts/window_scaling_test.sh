@@ -7,18 +7,12 @@
 # is refused at start.
 #
 # Usage: window_scaling_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
-set -euo pipefail
-
-quillmar=$(realpath "$1")
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-source "$here/x_session.sh"
-trap 'end_x_processes; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+begin_test "$@"
 
 require_tools Xvfb xdotool xwd xwdtopnm pnmcut ppmtopcx c++ openbox
 build_x_window_probe
 c++ -O2 -o "$work/stripe_centres" "$here/stripe_centres.cpp"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT QUILLMAR_SCALING
 
 tolerance=0.2
 
@@ -101,8 +95,4 @@ status=0
 [[ "$(cat "$work/output")" == 'quillmar: QUILLMAR_SCALING must be even or nearest, not "blurry"' ]] ||
     fail "QUILLMAR_SCALING=blurry: not the one line refusing it: $(cat "$work/output")"
 
-if (( failures > 0 )); then
-    echo "window scaling test: $failures failed" >&2
-    exit 1
-fi
-echo "window scaling test: all passed"
+end_test

@@ -7,20 +7,12 @@
 # lands in it.
 #
 # Usage: window_surroundings_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+begin_test "$@"
 
-quillmar=$(realpath "$1")
-make_sample_picture=$(realpath "$2")
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-work=$(mktemp -d)
-source "$here/x_session.sh"
-trap 'end_x_processes; rm -rf "$work"' EXIT
-
-require_tools Xvfb xauth xdotool xprop
+require_tools Xvfb xauth xdotool xprop mcookie
 build_x_window_probe
 start_x 1024x768 openbox
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT
 "$make_sample_picture" "$work/original.pcx"
 # The same picture with its first palette register changed: another
 # program's edit, which the program must leave as it is.
@@ -110,8 +102,4 @@ wait "$program_pid" || true
 program_pid=
 cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "the X server went away, stderr closed: the picture was written to"
 
-if (( failures > 0 )); then
-    echo "window surroundings test: $failures failed" >&2
-    exit 1
-fi
-echo "window surroundings test: all passed"
+end_test

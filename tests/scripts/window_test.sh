@@ -9,21 +9,13 @@
 # the file cannot be opened, which it says instead.
 #
 # Usage: window_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
-set -euo pipefail
-
-quillmar=$(realpath "$1")
-make_sample_picture=$(realpath "$2")
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-work=$(mktemp -d)
-source "$here/x_session.sh"
-trap 'end_x_processes; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+begin_test "$@"
 
 require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmtoplainpnm c++ setpriv
 build_x_window_probe
 c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
 start_x 1024x768
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT
 
 # The sample picture with colour 0 made magenta, so that no colour of it is
 # black and the screen's edges stand out from the black bars.
@@ -262,8 +254,4 @@ status=0
 [[ "$(cat "$work/output")" == "quillmar: cannot open missing.pcx: No such file or directory" ]] ||
     fail "no display, missing file: not the one line about the file: $(cat "$work/output")"
 
-if (( failures > 0 )); then
-    echo "window test: $failures failed" >&2
-    exit 1
-fi
-echo "window test: all passed"
+end_test

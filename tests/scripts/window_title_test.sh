@@ -5,19 +5,11 @@
 # without a control; an accented name is shown as itself.
 #
 # Usage: window_title_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
-set -euo pipefail
-
-quillmar=$(realpath "$1")
-make_sample_picture=$(realpath "$2")
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-work=$(mktemp -d)
-source "$here/x_session.sh"
-trap 'end_x_processes; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+begin_test "$@"
 
 require_tools Xvfb xdotool xprop iconv
 start_x 1024x768
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT
 "$make_sample_picture" "$work/original.pcx"
 
 # check_title HOW NAME TITLE: the program on a picture called NAME shows a
@@ -52,8 +44,4 @@ check_title "a C1 control in UTF-8" $'pic\xc2\x9b.pcx' 'QUILLMAR - pic\\xc2\\x9b
 check_title "a Latin-1 byte, not UTF-8" $'caf\xe9.pcx' 'QUILLMAR - caf\\xe9.pcx'
 check_title "an accented name" $'caf\xc3\xa9 \xf0\x9f\x8e\xa8.pcx' $'QUILLMAR - caf\xc3\xa9 \xf0\x9f\x8e\xa8.pcx'
 
-if (( failures > 0 )); then
-    echo "window title test: $failures failed" >&2
-    exit 1
-fi
-echo "window title test: all passed"
+end_test

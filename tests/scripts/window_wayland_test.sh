@@ -6,18 +6,11 @@
 # desktop of two pixels to the unit it is sized in real pixels.
 #
 # Usage: window_wayland_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
-set -euo pipefail
-
-quillmar=$(realpath "$1")
-make_sample_picture=$(realpath "$2")
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d)
-source "$here/x_session.sh"
-trap 'end_x_processes; rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+begin_test "$@"
 
 require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmcrop ppmcolormask ppmhist c++ weston openbox
 build_x_window_probe
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT QUILLMAR_SCALING
 "$make_sample_picture" "$work/original.pcx"
 mkdir -m 700 "$work/runtime"
 socket="quillmar-test-$$"
@@ -103,8 +96,4 @@ wait_for 100 shows_picture_with_title_bar 1920 1440 48 ||
 kill -TERM "$program_pid"
 check_ended_cleanly "SIGTERM under Wayland at two pixels a unit"
 
-if (( failures > 0 )); then
-    echo "window wayland test: $failures failed" >&2
-    exit 1
-fi
-echo "window wayland test: all passed"
+end_test

@@ -1,8 +1,19 @@
-# Shared by the window tests, sourced after setting `quillmar`, `here` and
-# `work` (a scratch directory): virtual X servers of the test's own, a window
-# manager on them where asked, the program started on a fresh copy of a
-# picture and its window found, and what the window shows read back.
+# The shell tests' library: the preamble every test starts with, the check
+# for the programs a test needs, and virtual X servers of the test's own
+# with a window manager on them where asked, the program started on a fresh
+# copy of a picture and its window found, and what the window shows read
+# back. A test starts with
+#
+#     source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+#     begin_test "$@"
+#
+# and ends with `end_test`. Sourced alone, it gives a script the checks and
+# the X session without the preamble, as scripts/install_test takes them.
+set -euo pipefail
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+test_name=$(basename "$0" .sh)
+work=
 x_processes=()   # Xvfb servers and window managers, ended in reverse order
 program_pid=
 failures=0
@@ -12,6 +23,76 @@ fail() {
     failures=$((failures + 1))
 }
 
+# A user's settings of the program and of the display would change what a
+# test sees; each run sets the ones it wants.
+forget_settings() {
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER QUILLMAR_DISPLAY QUILLMAR_KEYS QUILLMAR_SCREENSHOT QUILLMAR_SCALING
+}
+
+# begin_test QUILLMAR MAKE_SAMPLE_PICTURE, the arguments ctest gives every
+# shell test: `quillmar` and `make_sample_picture` are the two programs,
+# `work` a scratch directory removed at the end with whatever X servers and
+# program are still running.
+begin_test() {
+    if (( $# != 2 )); then
+        echo "usage: bash $0 QUILLMAR MAKE_SAMPLE_PICTURE" >&2
+        exit 2
+    fi
+    quillmar=$(realpath "$1")
+    make_sample_picture=$(realpath "$2")
+    work=$(mktemp -d)
+    trap 'end_x_processes; rm -rf "$work"' EXIT
+    forget_settings
+}
+
+# Fails the test if anything failed, else says it passed.
+end_test() {
+    if (( failures > 0 )); then
+        echo "$test_name: $failures failed" >&2
+        exit 1
+    fi
+    echo "$test_name: all passed"
+}
+
+# The Debian package a tool comes in, so that a missing tool can be named
+# with what to install.
+debian_package_of() {
+    case $1 in
+        Xvfb) echo xvfb ;;
+        xwd) echo x11-apps ;;
+        xprop) echo x11-utils ;;
+        c++) echo g++ ;;
+        setpriv | mcookie) echo util-linux ;;
+        iconv) echo libc-bin ;;
+        dpkg-deb) echo dpkg ;;
+        man) echo man-db ;;
+        groff) echo groff-base ;;
+        desktop-file-validate) echo desktop-file-utils ;;
+        appstreamcli) echo appstream ;;
+        pam* | pbm* | pgm* | pnm* | ppm* | *topnm | *toppm) echo netpbm ;;
+        *) echo "$1" ;;
+    esac
+}
+
+# require_tools TOOL...: a missing tool is a missing package, which fails the
+# test before it starts, naming all that are missing.
+require_tools() {
+    local tool package missing=() packages=()
+    local -A named=()
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null && continue
+        missing+=("$tool")
+        package=$(debian_package_of "$tool")
+        [[ -n "${named[$package]:-}" ]] || packages+=("$package")
+        named[$package]=yes
+    done
+    (( ${#missing[@]} == 0 )) && return
+    echo "$test_name: ${missing[*]} not installed (Debian packages: ${packages[*]};" \
+        "scripts/setup --tests installs them)" >&2
+    exit 1
+}
+
+# Ends the program, if it still runs, and the X servers and window managers.
 end_x_processes() {
     [[ -n "$program_pid" ]] && kill -KILL "$program_pid" 2>/dev/null
     program_pid=
@@ -22,15 +103,10 @@ end_x_processes() {
     x_processes=()
 }
 
-# Tools the tests need; a missing one is a missing package, which fails the test.
-require_tools() {
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed" >&2; exit 1; }
-    done
-}
-
+# The probe answers what xdotool cannot: the window manager, and where a
+# window and its frame are.
 build_x_window_probe() {
+    require_tools c++
     c++ -O1 -o "$work/x_window_probe" "$here/x_window_probe.cpp" -lX11
 }
 
