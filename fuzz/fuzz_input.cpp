@@ -23,10 +23,11 @@ const std::array<KeyCode, 12> key_table = {
     keys::up, keys::down, keys::left, keys::right, keys::space, keys::enter, keys::esc,
     key_for_character('q'), keys::function_key(1), keys::home, keys::tab, keys::backspace};
 
-constexpr std::array<FailingCall, 9> failing_calls = {
+constexpr std::array<FailingCall, 10> failing_calls = {
     FailingCall::none,  FailingCall::open,        FailingCall::first_read,
     FailingCall::later_read, FailingCall::seek,   FailingCall::write,
-    FailingCall::short_write, FailingCall::commit, FailingCall::close};
+    FailingCall::short_write, FailingCall::commit, FailingCall::close,
+    FailingCall::short_write_without_error};
 
 // Repeats the bytes after the header until the image is `length` long.
 void stretch(std::vector<std::uint8_t>& image, std::size_t length) {

@@ -140,6 +140,10 @@ std::string broken_invariant(const FuzzInput& input, const FuzzRun& run) {
     if (!refused && save_refused_by_world && run.exit_code != 1) {
         return "a save into a file another program changed, or another editor holds, was not refused";
     }
+    // A write that lands part of the colour map and calls it done is a failed save.
+    if (!refused && editing.saved && call == FailingCall::short_write_without_error && run.exit_code != 1) {
+        return "a save whose write landed only part of the colour map was not reported";
+    }
     if (!refused && call == FailingCall::none && !save_refused_by_world && run.exit_code != 0) {
         return "a run with nothing failing ended with exit code 1";
     }
