@@ -107,10 +107,11 @@ TEST(PaletteGrid, CellsShowTheBitsOfEachRegister) {
     EXPECT_NE(cell_colours(frame, 3, 62 + 15), cell_colours(frame, 3, 62 + 0)) << "1 and 0 differ";
 }
 
-TEST(PaletteGrid, CursorMarkingCombinesWithTheCellAndAlternates) {
+TEST(PaletteGrid, CursorMarkingStaysWhileNothingChanges) {
     EditorRun editor({{'x', 0x2D}, {'x', 0x2D}, keys::right});
     const Snapshot& first = editor.frame(0);
-    // Over the picture: the digit's pixels take picture colour XOR 15.
+    // The first pass marks over the picture: the digit's pixels take picture
+    // colour XOR 15.
     for (int y = 0; y < cell_height; ++y) {
         for (int x = 0; x < cell_width; ++x) {
             const int px = 62 * cell_width + x, py = 3 * cell_height + y;
@@ -118,32 +119,84 @@ TEST(PaletteGrid, CursorMarkingCombinesWithTheCellAndAlternates) {
             ASSERT_EQ(first.colour(px, py), glyph_pixel('0', x, y) ? (picture ^ 15) : picture);
         }
     }
-    // A second exclusive-or takes the marking off again, a third puts it back.
-    for (int y = 0; y < cell_height; ++y) {
-        for (int x = 0; x < cell_width; ++x) {
-            const int px = 62 * cell_width + x, py = 3 * cell_height + y;
-            ASSERT_EQ(editor.frame(1).colour(px, py), band_colour(px, py));
-        }
-    }
+    // Keys that change nothing leave the marked cell as it was.
+    EXPECT_EQ(cell_colours(editor.frame(1), 3, 62), cell_colours(first, 3, 62));
     EXPECT_EQ(cell_colours(editor.frame(2), 3, 62), cell_colours(first, 3, 62));
-    // After a move the new cell held a digit in colour 7: XOR 15 makes it 8.
+    // After a move the new cell is drawn afresh and marked: colour 7 XOR 15 is 8.
     EXPECT_TRUE(cell_shows(editor.frame(3), 3, 63, '0', 8, 0));
     EXPECT_TRUE(cell_shows(editor.frame(3), 3, 62, '0', 7, 0)) << "the cell left behind is drawn afresh";
 }
 
-TEST(PaletteGrid, SpaceUnderTheCursorShowsBothDigits) {
+TEST(PaletteGrid, SpaceUnderTheCursorShowsTheNewDigitOnly) {
     EditorRun editor({keys::right, keys::space});   // register b, row r: bit 5 of 01h, clear
-    const Snapshot& after = editor.frame(2);
-    for (int y = 0; y < cell_height; ++y) {
-        for (int x = 0; x < cell_width; ++x) {
-            const bool old_digit = glyph_pixel('0', x, y), new_digit = glyph_pixel('1', x, y);
-            // On the cell: 0 in colour 7 from the move's pass, XOR 8 by the move's marking,
-            // now 1 XOR 15 on top of it.
-            const int before = old_digit ? 8 : 0;
-            const int expected = new_digit ? before ^ 15 : before;
-            ASSERT_EQ(after.colour(63 * cell_width + x, 3 * cell_height + y), expected) << x << "," << y;
+    EXPECT_TRUE(cell_shows(editor.frame(2), 3, 63, '1', 8, 0));
+}
+
+// Every pass after the first, whatever the keys: each cell shows its bit of
+// the palette on the screen, the cursor's cell marked (its digit in colour
+// 8), every other in colour 7.
+struct GridCase {
+    const char* name;
+    std::vector<KeyCode> keys;                  // the first moves off the cell over the picture
+    std::vector<GridCursor> cursor_at_each;     // where the cursor is at each pass after the first
+};
+
+std::ostream& operator<<(std::ostream& out, const GridCase& c) { return out << c.name; }
+
+class GridPassTest : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(GridPassTest, EveryCellShowsItsOneDigit) {
+    const GridCase& c = GetParam();
+    EditorRun editor(c.keys);
+    ASSERT_EQ(editor.front_end.snapshots.size(), c.keys.size() + 1);
+    for (std::size_t pass = 1; pass < editor.front_end.snapshots.size(); ++pass) {
+        const Snapshot& frame = editor.frame(pass);
+        const GridCursor cursor = c.cursor_at_each.at(pass - 1);
+        for (int i = 0; i < 16; ++i) {
+            for (int k = 0; k < 6; ++k) {
+                const bool set = (frame.palette[static_cast<std::size_t>(i)] >> (5 - k)) & 1;
+                const bool marked = i == cursor.column && k == cursor.row;
+                ASSERT_TRUE(cell_shows(frame, 3 + k, 62 + i, set ? '1' : '0', marked ? 8 : 7, 0))
+                    << "pass " << pass << ", register " << i << ", row " << k;
+            }
         }
     }
+}
+
+const KeyCode letter_q{'q', 0x10};
+const KeyCode ctrl_z{0x1A, 0x2C};
+const KeyCode ctrl_y{0x19, 0x15};
+const KeyCode ctrl_s{0x13, 0x1F};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridPassTest,
+    ::testing::Values(
+        GridCase{"move", {keys::down, keys::right}, {{0, 1}, {1, 1}}},
+        GridCase{"space_and_space_again", {keys::down, keys::space, keys::space}, {{0, 1}, {0, 1}, {0, 1}}},
+        GridCase{"a_letter_after_space", {keys::down, keys::space, letter_q, letter_q}, {{0, 1}, {0, 1}, {0, 1}, {0, 1}}},
+        GridCase{"compare_on_and_off", {keys::down, keys::space, keys::tab, keys::tab}, {{0, 1}, {0, 1}, {0, 1}, {0, 1}}},
+        GridCase{"undo_brings_the_cursor_back", {keys::down, keys::space, keys::right, ctrl_z},
+                 {{0, 1}, {0, 1}, {1, 1}, {0, 1}}},
+        GridCase{"redo_from_elsewhere", {keys::down, keys::space, ctrl_z, keys::right, keys::right, ctrl_y},
+                 {{0, 1}, {0, 1}, {0, 1}, {1, 1}, {2, 1}, {0, 1}}},
+        GridCase{"save_and_go_on", {keys::down, keys::space, ctrl_s, keys::space}, {{0, 1}, {0, 1}, {0, 1}, {0, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Tab shows the file's palette, on the screen and in the grid, until Tab
+// again or an edit.
+TEST(Editor, TabComparesWithTheFilesPalette) {
+    EditorRun editor({keys::down, keys::space, keys::tab, keys::tab, keys::tab, keys::right, keys::space});
+    const auto& opened = editor.frame(0).palette;
+    auto edited = opened;
+    edited[0] ^= 0x10;
+    EXPECT_EQ(editor.frame(2).palette, edited);
+    EXPECT_EQ(editor.frame(3).palette, opened) << "Tab shows the file's palette";
+    EXPECT_EQ(editor.frame(4).palette, edited) << "Tab again shows the edit";
+    EXPECT_EQ(editor.frame(5).palette, opened);
+    EXPECT_EQ(editor.frame(6).palette, opened) << "a move is no edit";
+    edited[1] ^= 0x10;
+    EXPECT_EQ(editor.frame(7).palette, edited) << "an edit shows the edited palette again";
+    EXPECT_EQ(editor.files.writes(), 0);
 }
 
 TEST(Editor, SpaceOnRegister3RowRChangesEveryPixelOfColour3AndNoOther) {
@@ -231,11 +284,72 @@ TEST(Editor, EscAfterEditsLeavesTheFileAsItWas) {
 }
 
 TEST(Editor, OtherCharactersOnlyRedraw) {
-    EditorRun editor({{'a', 0x1E}, {'7', 0x08}, keys::tab, keys::backspace});
+    EditorRun editor({{'a', 0x1E}, {'7', 0x08}, {'%', 0x06}, {0x0A, 0x1C}});
     EXPECT_EQ(editor.run.program->editor.grid_cursor.column, 0);
     EXPECT_EQ(editor.run.program->editor.grid_cursor.row, 0);
     EXPECT_EQ(editor.front_end.snapshots.size(), 5u);
     EXPECT_EQ(editor.files.image(), band_picture());
+}
+
+// What undo, redo, compare and Ctrl+S leave in the file, against a run of
+// plain keys that must leave the same bytes (none: the file as it was).
+struct HistoryCase {
+    const char* name;
+    std::vector<KeyCode> keys;
+    std::vector<KeyCode> same_file_as;
+    int writes;
+};
+
+std::ostream& operator<<(std::ostream& out, const HistoryCase& c) { return out << c.name; }
+
+class HistoryTest : public ::testing::TestWithParam<HistoryCase> {};
+
+TEST_P(HistoryTest, LeavesTheFileAsThePlainKeysDo) {
+    const HistoryCase& c = GetParam();
+    EditorRun editor(c.keys);
+    EXPECT_EQ(editor.run.exit_code, 0) << editor.run.standard_error;
+    EXPECT_EQ(editor.files.writes(), c.writes);
+    if (c.same_file_as.empty()) {
+        EXPECT_EQ(editor.files.image(), band_picture());
+    } else {
+        EditorRun plain(c.same_file_as);
+        ASSERT_NE(plain.files.image(), band_picture());
+        EXPECT_EQ(editor.files.image(), plain.files.image());
+    }
+}
+
+const std::vector<KeyCode> flip_a_r_and_save = {keys::space, keys::enter};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HistoryTest,
+    ::testing::Values(
+        HistoryCase{"every_flip_undone_then_esc", {keys::space, keys::right, keys::space, ctrl_z, ctrl_z, keys::esc}, {}, 0},
+        HistoryCase{"every_flip_undone_then_enter", {keys::space, keys::down, keys::space, ctrl_z, keys::backspace, keys::enter}, {}, 1},
+        HistoryCase{"undo_past_the_first_flip_does_nothing", {keys::space, ctrl_z, ctrl_z, ctrl_z, keys::enter}, {}, 1},
+        HistoryCase{"redo_brings_the_flip_back", {keys::space, ctrl_z, keys::right, ctrl_y, keys::enter}, flip_a_r_and_save, 1},
+        HistoryCase{"redo_past_the_last_does_nothing", {keys::space, ctrl_y, ctrl_y, keys::enter}, flip_a_r_and_save, 1},
+        HistoryCase{"a_new_flip_drops_what_could_be_redone",
+                    {keys::right, keys::space, ctrl_z, keys::left, keys::space, ctrl_y, keys::enter}, flip_a_r_and_save, 1},
+        HistoryCase{"compare_then_enter_saves_the_edit", {keys::space, keys::tab, keys::enter}, flip_a_r_and_save, 1},
+        HistoryCase{"save_and_go_on_then_esc_keeps_the_saved_bytes",
+                    {keys::space, ctrl_s, keys::right, keys::space, keys::esc}, flip_a_r_and_save, 1},
+        HistoryCase{"undo_stops_at_the_save", {keys::space, ctrl_s, ctrl_z, keys::esc}, flip_a_r_and_save, 1},
+        HistoryCase{"compare_after_a_save_shows_the_saved_palette",
+                    {keys::space, ctrl_s, keys::tab, keys::esc}, flip_a_r_and_save, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A Ctrl+S that is refused loses no edit: the editor goes on, and a later
+// save that can write puts the edit in; one never made good is told at the end.
+TEST(Editor, ARefusedSaveAndGoOnGoesOn) {
+    MemoryFiles files("pic.pcx", band_picture());
+    files.refuse_writing(EACCES);
+    RecordingFrontEnd front_end({keys::space, ctrl_s, keys::right, keys::space, keys::esc});
+    auto run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    EXPECT_EQ(front_end.snapshots.size(), 5u) << "the editor went on after the refused save";
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_error, "quillmar: could not save the palette to pic.pcx: the file is read-only\n");
+    EXPECT_EQ(files.writes(), 0);
+    EXPECT_EQ(files.image(), band_picture());
 }
 
 struct FailedSaveCase {

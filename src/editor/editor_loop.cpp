@@ -1,11 +1,18 @@
 #include "editor/editor_loop.h"
 
+#include <algorithm>
+
 #include "editor/palette_grid.h"
 #include "picture/palette.h"
 
 namespace quillmar {
 
 namespace {
+
+// Control characters of the editor's keys, as the keyboard gives them.
+constexpr std::uint8_t ctrl_s = 0x13;
+constexpr std::uint8_t ctrl_y = 0x19;
+constexpr std::uint8_t ctrl_z = 0x1A;
 
 void move_cursor(GridCursor& cursor, std::uint8_t scan) {
     switch (scan) {
@@ -17,29 +24,85 @@ void move_cursor(GridCursor& cursor, std::uint8_t scan) {
     }
 }
 
+void flip(EditorState& editor, GridCursor cell) {
+    editor.palette_table[cell.column] ^= bit_of_grid_row(cell.row);
+}
+
+// Space: the bit under the cursor flipped, and the flip recorded for undo;
+// what could be redone is gone.
+void flip_under_cursor(EditorState& editor) {
+    FlipHistory& history = editor.flip_history;
+    if (history.done == FlipHistory::capacity) {
+        std::copy(history.flips.begin() + 1, history.flips.end(), history.flips.begin());
+        --history.done;
+    }
+    history.flips[history.done++] = editor.grid_cursor;
+    history.recorded = history.done;
+    flip(editor, editor.grid_cursor);
+}
+
+// Undo and redo flip the recorded cell again and bring the cursor to it.
+void undo(EditorState& editor) {
+    FlipHistory& history = editor.flip_history;
+    if (history.done == 0) return;
+    editor.grid_cursor = history.flips[--history.done];
+    flip(editor, editor.grid_cursor);
+}
+
+void redo(EditorState& editor) {
+    FlipHistory& history = editor.flip_history;
+    if (history.done == history.recorded) return;
+    editor.grid_cursor = history.flips[history.done++];
+    flip(editor, editor.grid_cursor);
+}
+
+// What the file now holds is where undo, compare and the edited mark start.
+void saved(EditorState& editor) {
+    editor.file_palette = editor.palette_table;
+    editor.flip_history = {};
+    editor.comparing = false;
+}
+
 }  // namespace
 
 EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file, VideoAdapter& video) {
+    editor.file_palette = editor.palette_table;
+    // A Ctrl+S that could not save, with no save since that could: the run
+    // ends by telling it.
+    Fault unsaved;
     for (;;) {
         draw_grid(editor, video);
         const KeyCode key = file.dos.wait_key();
-        if (key.character == keys::esc.character) return {};
-        if (key.character == keys::enter.character) {
+        const std::uint8_t character = key.character;
+        if (character == keys::esc.character) return {false, unsaved};
+        if (character == keys::enter.character) {
             return {true, write_back_palette(editor.palette_table, read_buffer, file)};
         }
-        if (key.character == keys::space.character) {
-            const GridCursor& cursor = editor.grid_cursor;
-            editor.palette_table[cursor.column] ^= bit_of_grid_row(cursor.row);
-        } else if (key.character != 0) {
+        if (character == keys::space.character) {
+            editor.comparing = false;
+            flip_under_cursor(editor);
+        } else if (character == ctrl_z || character == keys::backspace.character) {
+            editor.comparing = false;
+            undo(editor);
+        } else if (character == ctrl_y) {
+            editor.comparing = false;
+            redo(editor);
+        } else if (character == keys::tab.character) {
+            editor.comparing = !editor.comparing;
+        } else if (character == ctrl_s) {
+            unsaved = write_back_palette(editor.palette_table, read_buffer, file);
+            if (!unsaved) saved(editor);
+        } else if (character != 0) {
             continue;
         } else {
             move_cursor(editor.grid_cursor, key.scan);
         }
         // Register 15 first and register 0 last, the order the program has
         // always programmed them in, so that the port writes stay as they were.
+        const PaletteTable& shown = editor.shown_palette();
         for (int index = 15; index >= 0; --index) {
             const auto i = static_cast<std::uint8_t>(index);
-            video.set_palette_register(i, editor.palette_table[i]);
+            video.set_palette_register(i, shown[i]);
         }
     }
 }

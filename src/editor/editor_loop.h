@@ -1,6 +1,8 @@
 // The editor's key loop: the arrow keys move the cursor over the grid with
 // wrap-around, Space flips the bit under it and the registers are programmed
-// at once; Enter saves the palette into the file, Esc leaves it untouched.
+// at once; Ctrl+Z or Backspace undoes a flip and Ctrl+Y redoes it, Tab shows
+// the file's palette until Tab or an edit, Ctrl+S saves and goes on; Enter
+// saves the palette into the file and ends, Esc ends leaving it untouched.
 #pragma once
 
 #include "editor/editor_state.h"
@@ -14,7 +16,8 @@ namespace quillmar {
 
 // How the editing ended: by Enter, with the save's fault if it failed (the
 // file is read-only or in use, it changed since it was read, or the seek,
-// the write or the flush to disk failed), or by Esc.
+// the write or the flush to disk failed), or by Esc, with the fault of a
+// Ctrl+S that failed if no later one saved.
 struct EditorEnd {
     bool saving = false;
     Fault save_fault;

@@ -1,16 +1,46 @@
 // What the editor works on: the palette being edited, one value a register,
-// and the cursor over the grid of its bits. load_palette fills the table;
-// from then on only the editor changes either.
+// the cursor over the grid of its bits, the palette the file holds, the
+// flips that can be taken back, and what the grid's last pass left marked.
+// load_palette fills the table; from then on only the editor changes any.
 #pragma once
+
+#include <array>
+#include <cstddef>
 
 #include "editor/grid_cursor.h"
 #include "picture/palette_value.h"
 
 namespace quillmar {
 
+// The flips since the palette was opened or last saved: the first `done` of
+// the `recorded` can be undone, the rest redone. When it is full the oldest
+// flip is forgotten.
+struct FlipHistory {
+    static constexpr std::size_t capacity = 4096;
+    std::array<GridCursor, capacity> flips{};
+    std::size_t recorded = 0;
+    std::size_t done = 0;
+};
+
+// The cell the grid's last pass marked, and the digit it showed there.
+struct MarkedCell {
+    bool drawn = false;   // no pass has drawn the grid yet
+    GridCursor at;
+    bool digit = false;
+};
+
 struct EditorState {
     PaletteTable palette_table{};
     GridCursor grid_cursor;
+    // What the file holds: the palette it was opened with, or last saved.
+    PaletteTable file_palette{};
+    // Tab: the file's palette shown, on the screen and in the grid, in
+    // place of the edited one.
+    bool comparing = false;
+    FlipHistory flip_history;
+    MarkedCell marked_cell;
+
+    const PaletteTable& shown_palette() const { return comparing ? file_palette : palette_table; }
 };
 
 }  // namespace quillmar

@@ -32,15 +32,27 @@ void write_labels(VideoAdapter& video) {
     video.write_label(label_row, label_column, letter_colour, bit_letters, label_length);
 }
 
-void draw_grid(const EditorState& editor, VideoAdapter& video) {
+void draw_grid(EditorState& editor, VideoAdapter& video) {
     const GridCursor cursor = editor.grid_cursor;
+    const PaletteTable& palette = editor.shown_palette();
+    MarkedCell& marked = editor.marked_cell;
     video.set_cursor(grid_top_row, grid_left_column);
     for (int column = 0; column < grid_registers; ++column) {
-        const PaletteValue value = editor.palette_table[static_cast<std::size_t>(column)];
+        const PaletteValue value = palette[static_cast<std::size_t>(column)];
         for (int row = 0; row < grid_bit_rows; ++row) {
-            const std::uint8_t digit = (value & bit_of_grid_row(row)) != 0 ? '1' : '0';
-            const bool under_cursor = column == cursor.column && row == cursor.row;
-            video.write_cell(digit, under_cursor ? cursor_attribute : cell_attribute);
+            const bool set = (value & bit_of_grid_row(row)) != 0;
+            const std::uint8_t digit = set ? '1' : '0';
+            if (column != cursor.column || row != cursor.row) {
+                video.write_cell(digit, cell_attribute);
+            } else {
+                const bool unchanged = marked.drawn && marked.at.column == cursor.column &&
+                                       marked.at.row == cursor.row && marked.digit == set;
+                if (!unchanged) {
+                    if (marked.drawn) video.write_cell(digit, cell_attribute);
+                    video.write_cell(digit, cursor_attribute);
+                }
+                marked = {true, cursor, set};
+            }
             const CursorPosition at = video.get_cursor();
             if (row + 1 < grid_bit_rows) {
                 video.set_cursor(static_cast<std::uint8_t>(at.row + 1), at.column);

@@ -19,10 +19,12 @@ inline constexpr int grid_registers = 16;
 // Once, after the picture is drawn.
 void write_labels(VideoAdapter& video);
 
-// Before every wait for a key. Every cell is written again; the cursor's cell
-// is combined by exclusive-or with what it already holds, so its marking
-// goes off and on from one pass to the next while nothing changes.
-void draw_grid(const EditorState& editor, VideoAdapter& video);
+// Before every wait for a key, the shown palette's bits. Every cell but the
+// cursor's is written again. The cursor's cell is marked by exclusive-or:
+// on the first pass over the picture beneath it; when the cursor came onto
+// it or its digit changed, over the digit drawn afresh; otherwise it is left
+// as the last pass left it, so that it always shows its one digit, marked.
+void draw_grid(EditorState& editor, VideoAdapter& video);
 
 // The bit of a palette register value that grid row `row` shows.
 constexpr PaletteValue bit_of_grid_row(int row) { return static_cast<PaletteValue>(0x20 >> row); }

@@ -35,6 +35,15 @@ bool same_name(std::string_view token, std::string_view name) {
 }
 
 bool key_for_token(std::string_view token, KeyCode& key) {
+    // Ctrl and a letter: the letter's key, with the control character the
+    // keyboard gives for it (Ctrl+Z is 2C1Ah).
+    constexpr std::string_view ctrl = "ctrl+";
+    if (token.size() == ctrl.size() + 1 && same_name(token.substr(0, ctrl.size()), ctrl) &&
+        std::isalpha(static_cast<unsigned char>(token.back()))) {
+        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(token.back())));
+        key = {static_cast<std::uint8_t>(letter & 0x1F), key_for_character(letter).scan};
+        return true;
+    }
     for (const NamedKey& named : named_keys) {
         if (same_name(token, named.name)) {
             key = named.key;

@@ -1,7 +1,7 @@
 // QUILLMAR_KEYS: keys typed before the person's. Tokens are split by blanks:
 // a key name (Up Down Left Right Space Enter Esc Tab Backspace Home End PgUp
-// PgDn Ins Del F1..F10, any case) or a single printable character, optionally
-// followed by *N to repeat it N times.
+// PgDn Ins Del F1..F10, any case), Ctrl+ and a letter (Ctrl+Z), or a single
+// printable character, optionally followed by *N to repeat it N times.
 #pragma once
 
 #include <string>
