@@ -352,6 +352,45 @@ TEST(Editor, ARefusedSaveAndGoOnGoesOn) {
     EXPECT_EQ(files.image(), band_picture());
 }
 
+// What the editor tells its surroundings at every wait, for the title.
+class StatusRecorder : public RecordingFrontEnd {
+public:
+    using RecordingFrontEnd::RecordingFrontEnd;
+    void status_changed(const ProgramStatus& status) override { statuses.push_back(status); }
+    std::vector<ProgramStatus> statuses;
+};
+
+TEST(Editor, TellsTheRegisterUnderTheCursorAndWhetherThePaletteWasEdited) {
+    MemoryFiles files("pic.pcx", band_picture());
+    StatusRecorder front_end({keys::right, keys::space, keys::tab, keys::tab, ctrl_z, ctrl_z});
+    (void)ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    // Only changes are told: the second Ctrl+Z has nothing left to undo.
+    ASSERT_EQ(front_end.statuses.size(), 6u);
+    const auto told = [&](std::size_t n) {
+        const ProgramStatus& s = front_end.statuses[n];
+        return std::to_string(s.edited) + " " + std::to_string(s.register_index) + " " + std::to_string(s.register_value);
+    };
+    EXPECT_EQ(told(0), "0 0 0");
+    EXPECT_EQ(told(1), "0 1 1") << "Right";
+    EXPECT_EQ(told(2), "1 1 33") << "Space: 01h + 20h";
+    EXPECT_EQ(told(3), "1 1 1") << "Tab shows the file's value, the palette still edited";
+    EXPECT_EQ(told(4), "1 1 33") << "Tab again";
+    EXPECT_EQ(told(5), "0 1 1") << "Ctrl+Z";
+    EXPECT_FALSE(front_end.statuses[0].partly_shown());
+}
+
+TEST(Editor, TellsHowMuchOfALargerPictureIsShown) {
+    MemoryFiles files("pic.pcx", testing::pcx_picture(640, 480, band_colour));
+    StatusRecorder front_end(std::vector<KeyCode>{});
+    (void)ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    ASSERT_FALSE(front_end.statuses.empty());
+    const ProgramStatus& status = front_end.statuses[0];
+    EXPECT_EQ(status.picture_width, 640);
+    EXPECT_EQ(status.picture_height, 480);
+    EXPECT_EQ(status.shown_width, 640);
+    EXPECT_EQ(status.shown_height, 350);
+}
+
 struct FailedSaveCase {
     const char* name;
     FailingCall call;

@@ -12,6 +12,7 @@
 #include "editor/editor_loop.h"
 #include "editor/palette_grid.h"
 #include "picture/first_read.h"
+#include "picture/picture_extent.h"
 #include "picture/picture_format.h"
 #include "picture/picture_header.h"
 
@@ -98,6 +99,7 @@ int show_and_edit(Program& program, ErrorLine& error) {
     }
 
     load_palette(header, program.editor.palette_table, program.video);
+    program.editor.picture_extent = picture_extent(header);
     draw_picture(stream, file, program.video);
     // A picture cut short by a failing disk is not the file's picture: it is
     // neither shown for editing nor saved into.

@@ -63,6 +63,21 @@ void saved(EditorState& editor) {
     editor.comparing = false;
 }
 
+// What the title shows: the edited mark, the register under the cursor with
+// the value shown for it, and how much of the picture is on the screen.
+void report_status(const EditorState& editor, DosServices& dos) {
+    ProgramStatus status;
+    status.edited = editor.palette_table != editor.file_palette;
+    status.cursor_on_register = true;
+    status.register_index = static_cast<std::uint8_t>(editor.grid_cursor.column);
+    status.register_value = editor.shown_palette()[editor.grid_cursor.column];
+    status.picture_width = editor.picture_extent.width;
+    status.picture_height = editor.picture_extent.height;
+    status.shown_width = editor.picture_extent.shown_width;
+    status.shown_height = editor.picture_extent.shown_height;
+    dos.report_status(status);
+}
+
 }  // namespace
 
 EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file, VideoAdapter& video) {
@@ -72,6 +87,7 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
     Fault unsaved;
     for (;;) {
         draw_grid(editor, video);
+        report_status(editor, file.dos);
         const KeyCode key = file.dos.wait_key();
         const std::uint8_t character = key.character;
         if (character == keys::esc.character) return {false, unsaved};

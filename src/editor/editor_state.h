@@ -9,6 +9,7 @@
 
 #include "editor/grid_cursor.h"
 #include "picture/palette_value.h"
+#include "picture/picture_extent.h"
 
 namespace quillmar {
 
@@ -39,6 +40,8 @@ struct EditorState {
     bool comparing = false;
     FlipHistory flip_history;
     MarkedCell marked_cell;
+    // For the title: how much of the picture the screen shows.
+    PictureExtent picture_extent;
 
     const PaletteTable& shown_palette() const { return comparing ? file_palette : palette_table; }
 };

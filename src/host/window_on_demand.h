@@ -41,8 +41,13 @@ public:
         if (load()) calls_->show(window_, rgb_bytes(frame), frame.serial);
     }
     void file_opened(const char* name, const OpenResult& opened) override {
-        title_ = window_title(name, opened.access);
-        if (window_ != nullptr) calls_->set_title(window_, title_.c_str());
+        file_name_ = name;
+        access_ = opened.access;
+        retitle();
+    }
+    void status_changed(const ProgramStatus& status) override {
+        status_ = status;
+        retitle();
     }
     Fault screen_fault() const override {
         if (load_fault_) return load_fault_;
@@ -57,6 +62,13 @@ private:
     static const std::uint8_t* rgb_bytes(const ScreenFrame& frame) {
         static_assert(sizeof(Rgb) == 3, "a frame is handed over as RGB triples");
         return reinterpret_cast<const std::uint8_t*>(frame.pixels.data());
+    }
+
+    void retitle() {
+        std::string title = window_title(file_name_.c_str(), access_, status_);
+        if (title == title_) return;
+        title_ = std::move(title);
+        if (window_ != nullptr) calls_->set_title(window_, title_.c_str());
     }
 
     // True once there is a window to show frames in.
@@ -75,6 +87,9 @@ private:
     }
 
     std::string title_ = "QUILLMAR";   // until DOS has opened the file
+    std::string file_name_;
+    WriteAccess access_ = WriteAccess::granted;
+    ProgramStatus status_;
     const QuillmarWindowCalls* calls_ = nullptr;
     QuillmarWindow* window_ = nullptr;
     Fault load_fault_;

@@ -1,19 +1,41 @@
 // The window's title once DOS has opened the file.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
-#include "machine/printable_text.h"
 #include "machine/file_layer.h"
+#include "machine/printable_text.h"
+#include "machine/program_status.h"
+#include "machine/rgb.h"
 
 namespace quillmar {
 
-// The program, the file (printable, so that the desktop is handed valid
-// UTF-8 and no control), and why the save cannot write to it, if it cannot.
-inline std::string window_title(const char* file_name, WriteAccess access) {
-    std::string title = "QUILLMAR - " + printable(file_name);
+// The program and the file (printable, so that the desktop is handed valid
+// UTF-8 and no control), marked with the desktop's usual * while the palette
+// differs from the file's; why the save cannot write to it, if it cannot;
+// the register under the cursor with its EGA colour number and its colour;
+// and, when the screen shows only part of the picture, how much:
+// "QUILLMAR - *pic.pcx (read-only) - c 14h #AA5500 - 640x350 of 640x480".
+inline std::string window_title(const char* file_name, WriteAccess access, const ProgramStatus& status = {}) {
+    std::string title = "QUILLMAR - ";
+    if (status.edited) title += '*';
+    title += printable(file_name);
     if (access == WriteAccess::read_only) title += " (read-only)";
     if (access == WriteAccess::in_use) title += " (in use)";
+    char text[64];
+    if (status.cursor_on_register) {
+        const Rgb colour = palette_rgb(status.register_value);
+        std::snprintf(text, sizeof text, " - %c %02Xh #%02X%02X%02X", 'a' + (status.register_index & 0x0F),
+                      status.register_value & 0x3F, colour.red, colour.green, colour.blue);
+        title += text;
+    }
+    if (status.partly_shown()) {
+        std::snprintf(text, sizeof text, " - %dx%d of %dx%d", static_cast<int>(status.shown_width),
+                      static_cast<int>(status.shown_height), static_cast<int>(status.picture_width),
+                      static_cast<int>(status.picture_height));
+        title += text;
+    }
     return title;
 }
 

@@ -49,7 +49,7 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments) {
 OpenResult DosServices::open_file(char* name) {
     OpenResult opened = open_for_editing(name);
     if (opened.fault.os_error == ENOENT) opened = open_ignoring_case(name, opened);
-    if (!opened.fault) opens_.file_opened(name, opened);
+    if (!opened.fault) observer_.file_opened(name, opened);
     return opened;
 }
 

@@ -18,6 +18,7 @@
 #include "machine/file_layer.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"
+#include "machine/program_status.h"
 
 namespace quillmar {
 
@@ -32,13 +33,15 @@ struct CommandTail {
     bool cut = false;   // the arguments did not fit: the text holds their start
 };
 
-// Told of the picture file DOS opened: its name as opened, and how.
-class FileOpenObserver {
+// Told what DOS learns that its surroundings show: the picture file it
+// opened (its name as opened, and how), and what the program says it is doing.
+class DosObserver {
 public:
     virtual void file_opened(const char* name, const OpenResult& opened) = 0;
+    virtual void status_changed(const ProgramStatus& status) = 0;
 
 protected:
-    ~FileOpenObserver() = default;
+    ~DosObserver() = default;
 };
 
 // As DOS keeps what was typed after the program's name: one blank before each
@@ -47,9 +50,9 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments);
 
 class DosServices {
 public:
-    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard, FileOpenObserver& opens,
+    DosServices(CommandTail tail, FileLayer& files, Keyboard& keyboard, DosObserver& observer,
                 std::FILE* standard_output, std::FILE* standard_error)
-        : tail_(tail), files_(files), keyboard_(keyboard), opens_(opens),
+        : tail_(tail), files_(files), keyboard_(keyboard), observer_(observer),
           standard_output_(standard_output), standard_error_(standard_error) {}
 
     const CommandTail& command_tail() const { return tail_; }
@@ -60,6 +63,13 @@ public:
     Fault print_text(const char* dollar_terminated);
     // One line on standard error; the newline is added.
     void report_error(const char* line);
+    // What the program is doing, for its surroundings to show; only a
+    // change is passed on.
+    void report_status(const ProgramStatus& status) {
+        if (status == status_) return;
+        status_ = status;
+        observer_.status_changed(status);
+    }
 
     // Opens for reading and writing, and takes the file's editing lock; when
     // writing is refused (permission, a read-only file system), or another
@@ -92,7 +102,8 @@ private:
     CommandTail tail_;
     FileLayer& files_;
     Keyboard& keyboard_;
-    FileOpenObserver& opens_;
+    DosObserver& observer_;
+    ProgramStatus status_;
     std::FILE* standard_output_;
     std::FILE* standard_error_;
 };

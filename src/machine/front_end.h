@@ -7,6 +7,7 @@
 #include "machine/fault.h"
 #include "machine/file_layer.h"
 #include "machine/key_code.h"
+#include "machine/program_status.h"
 #include "machine/screen_frame.h"
 
 namespace quillmar {
@@ -31,6 +32,8 @@ public:
     // DOS opened the picture file under this name; `opened.access` says
     // whether the save may write to it.
     virtual void file_opened(const char* /*name*/, const OpenResult& /*opened*/) {}
+    // The program says what it is doing, for the title.
+    virtual void status_changed(const ProgramStatus& /*status*/) {}
     // Why the screen could not be shown at a wait for a key, if it could
     // not; that wait and every later one in this mode gave Esc.
     virtual Fault screen_fault() const { return {}; }

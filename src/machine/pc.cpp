@@ -34,4 +34,6 @@ KeyCode Pc::wait_typed_key() { return front_end_.wait_key(current_frame()); }
 
 void Pc::file_opened(const char* name, const OpenResult& opened) { front_end_.file_opened(name, opened); }
 
+void Pc::status_changed(const ProgramStatus& status) { front_end_.status_changed(status); }
+
 }  // namespace quillmar

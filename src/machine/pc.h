@@ -28,7 +28,7 @@ struct PcSettings {
 // The PC sees the mode changes, the waits for a key and the files DOS opens,
 // and hands them on to the front end, with the screen scanned out once per
 // wait for a front end that looks at it.
-class Pc final : private ModeObserver, private ScreenAtKeyWait, private FileOpenObserver {
+class Pc final : private ModeObserver, private ScreenAtKeyWait, private DosObserver {
 public:
     Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, Console& console,
        std::FILE* standard_output = stdout, std::FILE* standard_error = stderr);
@@ -47,6 +47,7 @@ private:
     bool show_for_scripted_key() override;
     KeyCode wait_typed_key() override;
     void file_opened(const char* name, const OpenResult& opened) override;
+    void status_changed(const ProgramStatus& status) override;
 
     // The screen as the monitor gets it now, scanned out for a front end that
     // looks at frames; for one that does not, the frame is never filled.

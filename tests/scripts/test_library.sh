@@ -142,7 +142,7 @@ start_program() {
     # ignored; the program must get it as a terminal would send it.
     (cd "$work" && exec env --default-signal=INT,TERM "$@" "$quillmar" pic.pcx </dev/null >"$work/output" 2>&1) &
     program_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx$' | head -n 1) || true
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx( - |$)' | head -n 1) || true
     [[ -n "$window" ]] || { fail "no window titled \"QUILLMAR - pic.pcx\" appeared"; cat "$work/output" >&2; }
 }
 

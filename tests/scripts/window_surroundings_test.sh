@@ -56,7 +56,7 @@ first=$window first_pid=$program_pid
 if [[ -n "$first" ]]; then
     (cd "$work" && exec env --default-signal=INT,TERM "$quillmar" pic.pcx </dev/null >"$work/second.output" 2>&1) &
     second_pid=$!
-    second=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(in use\)$' | head -n 1) || true
+    second=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(in use\)( - |$)' | head -n 1) || true
     if [[ -z "$second" ]]; then
         fail "two editors: the second window's title does not say \"(in use)\""
         kill -KILL "$second_pid"
@@ -94,7 +94,7 @@ gone_display=$DISPLAY gone_server=${x_processes[-1]}
 cp "$work/original.pcx" "$work/pic.pcx"
 (cd "$work" && exec "$quillmar" pic.pcx </dev/null >/dev/null 2>&-) &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx$' | head -n 1) || true
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx( - |$)' | head -n 1) || true
 [[ -n "$window" ]] || fail "no window on $gone_display"
 kill -KILL "$gone_server"
 wait_for 200 eval '! kill -0 "$program_pid" 2>/dev/null' || { kill -KILL "$program_pid"; fail "the X server went away: the program did not end"; }

@@ -219,7 +219,7 @@ chmod 444 "$work/read-only/pic.pcx"
 (cd "$work/read-only" && exec env --default-signal=INT,TERM "${as_ordinary_user[@]}" "$program" pic.pcx \
     </dev/null >"$work/output" 2>&1) &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(read-only\)$' | head -n 1) || true
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(read-only\)( - |$)' | head -n 1) || true
 if [[ -n "$window" ]]; then
     xdotool windowfocus --sync "$window"
     xdotool key Escape
