@@ -64,7 +64,7 @@ FuzzRun run_fuzz_input(const FuzzInput& input) {
 
     PcSettings settings;
     settings.arguments = {argument};
-    settings.keys = input.keys;
+    settings.keys.assign(input.keys.begin(), input.keys.end());
     WorldAtTheWaits front_end(files, input.world);
     TerminalConsole console(empty_console_input());
 

@@ -391,6 +391,61 @@ TEST(Editor, TellsHowMuchOfALargerPictureIsShown) {
     EXPECT_EQ(status.shown_height, 350);
 }
 
+// A click on a bit cell moves the cursor there and flips the bit, one step
+// for undo; on a register's letter it moves the cursor to the register;
+// anywhere else it does nothing.
+struct ClickCase {
+    const char* name;
+    std::vector<InputEvent> input;
+    GridCursor cursor;
+    std::vector<KeyCode> same_file_as;   // after Enter; none: as it was
+};
+
+std::ostream& operator<<(std::ostream& out, const ClickCase& c) { return out << c.name; }
+
+class ClickTest : public ::testing::TestWithParam<ClickCase> {};
+
+// Pixel (x, y) inside text cell (row, column), off its corner.
+InputEvent click_in_cell(int row, int column) {
+    return InputEvent::click_at(static_cast<std::int16_t>(column * cell_width + 3),
+                                static_cast<std::int16_t>(row * cell_height + 5));
+}
+
+TEST_P(ClickTest, ActsOnTheCellClicked) {
+    const ClickCase& c = GetParam();
+    MemoryFiles files("pic.pcx", band_picture());
+    std::vector<InputEvent> input = c.input;
+    input.push_back(keys::enter);
+    auto run = ProgramHarness(files, {"pic.pcx"}).input(input).run();
+    EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+    EXPECT_EQ(run.program->editor.grid_cursor.column, c.cursor.column);
+    EXPECT_EQ(run.program->editor.grid_cursor.row, c.cursor.row);
+    if (c.same_file_as.empty()) {
+        EXPECT_EQ(files.image(), band_picture());
+    } else {
+        EditorRun plain(c.same_file_as);
+        EXPECT_EQ(files.image(), plain.files.image());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ClickTest,
+    ::testing::Values(
+        ClickCase{"on_a_bit_cell", {click_in_cell(5, 65)}, {3, 2},
+                  {keys::right, keys::right, keys::right, keys::down, keys::down, keys::space, keys::enter}},
+        ClickCase{"on_the_top_left_cell", {InputEvent::click_at(62 * 8, 3 * 14)}, {0, 0}, {keys::space, keys::enter}},
+        ClickCase{"on_the_bottom_right_cell", {InputEvent::click_at(78 * 8 - 1, 9 * 14 - 1)}, {15, 5},
+                  {keys::left, keys::up, keys::space, keys::enter}},
+        ClickCase{"twice_on_one_cell", {click_in_cell(3, 62), click_in_cell(3, 62)}, {0, 0}, {}},
+        ClickCase{"then_undone", {click_in_cell(4, 70), ctrl_z}, {8, 1}, {}},
+        ClickCase{"on_a_register_letter", {click_in_cell(2, 66)}, {4, 0}, {}},
+        ClickCase{"on_a_bit_letter", {click_in_cell(4, 61)}, {0, 0}, {}},
+        ClickCase{"right_of_the_grid", {click_in_cell(4, 78)}, {0, 0}, {}},
+        ClickCase{"on_the_title", {click_in_cell(1, 65)}, {0, 0}, {}},
+        ClickCase{"below_the_grid", {click_in_cell(9, 62)}, {0, 0}, {}},
+        ClickCase{"on_the_picture", {InputEvent::click_at(10, 300)}, {0, 0}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct FailedSaveCase {
     const char* name;
     FailingCall call;

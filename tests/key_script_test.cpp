@@ -24,7 +24,7 @@ TEST_P(KeyScriptTest, ParsesTheScript) {
     const KeyScript script = parse_key_script(c.text);
     EXPECT_EQ(script.bad_token, c.bad_token);
     if (c.bad_token.empty()) {
-        EXPECT_EQ(script.keys, c.keys);
+        EXPECT_EQ(script.keys, std::vector<InputEvent>(c.keys.begin(), c.keys.end()));
     }
 }
 
@@ -51,10 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0x1A, 0x2C}, {0x19, 0x15}, {0x13, 0x1F}, {0x1A, 0x2C}, {0x1A, 0x2C}}, ""},
         ScriptCase{"ctrl_with_no_letter", "Ctrl+7", {}, "Ctrl+7"},
         ScriptCase{"unknown_name", "Up Spcae Down", {}, "Spcae"},
+        ScriptCase{"click_outside_the_screen", "Click@640,0", {}, "Click@640,0"},
+        ScriptCase{"click_without_both_numbers", "Click@5", {}, "Click@5"},
+        ScriptCase{"click_with_a_sign", "Click@+5,5", {}, "Click@+5,5"},
         ScriptCase{"bad_repeat", "Right*x", {}, "Right*x"},
         ScriptCase{"repeat_of_unknown_key", "Foo*2", {}, "Foo*2"},
         ScriptCase{"absurd_repeat", "Space*99999999", {}, "Space*99999999"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Clicks come in the script's order among the keys.
+TEST(KeyScript, ClicksInAnyCaseAtScreenPixels) {
+    const KeyScript script = parse_key_script("Right click@0,0 CLICK@639,349*2 Space");
+    ASSERT_TRUE(script.ok()) << script.bad_token;
+    const std::vector<InputEvent> expected = {keys::right, InputEvent::click_at(0, 0), InputEvent::click_at(639, 349),
+                                              InputEvent::click_at(639, 349), keys::space};
+    EXPECT_EQ(script.keys, expected);
+}
 
 }  // namespace
 }  // namespace quillmar

@@ -50,6 +50,11 @@ public:
     }
 
     ProgramHarness& keys(std::vector<KeyCode> script) {
+        settings_.keys.assign(script.begin(), script.end());
+        return *this;
+    }
+    // Keys and clicks, as a key script gives them.
+    ProgramHarness& input(std::vector<InputEvent> script) {
         settings_.keys = std::move(script);
         return *this;
     }

@@ -56,11 +56,37 @@ void redo(EditorState& editor) {
     flip(editor, editor.grid_cursor);
 }
 
+// Register 15 first and register 0 last, the order the program has always
+// programmed them in, so that the port writes stay as they were.
+void program_registers(const EditorState& editor, VideoAdapter& video) {
+    const PaletteTable& shown = editor.shown_palette();
+    for (int index = 15; index >= 0; --index) {
+        const auto i = static_cast<std::uint8_t>(index);
+        video.set_palette_register(i, shown[i]);
+    }
+}
+
 // What the file now holds is where undo, compare and the edited mark start.
 void saved(EditorState& editor) {
     editor.file_palette = editor.palette_table;
     editor.flip_history = {};
     editor.comparing = false;
+}
+
+// Where a click lands on the grid: a bit cell moves the cursor there and
+// flips the bit; a register's letter moves the cursor to that register.
+// False for a click anywhere else.
+bool take_click(EditorState& editor, std::int16_t x, std::int16_t y) {
+    constexpr int cell_width = 8, cell_height = 14;
+    const int column = x / cell_width - grid_left_column;
+    const int row = y / cell_height - grid_top_row;
+    if (column < 0 || column >= grid_registers || row < -1 || row >= grid_bit_rows) return false;
+    editor.grid_cursor.column = static_cast<std::uint16_t>(column);
+    if (row == -1) return true;   // the letter row, just above the bits
+    editor.grid_cursor.row = static_cast<std::uint16_t>(row);
+    editor.comparing = false;
+    flip_under_cursor(editor);
+    return true;
 }
 
 // What the title shows: the edited mark, the register under the cursor with
@@ -88,7 +114,13 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
     for (;;) {
         draw_grid(editor, video);
         report_status(editor, file.dos);
-        const KeyCode key = file.dos.wait_key();
+        const InputEvent input = file.dos.wait_input();
+        if (input.click) {
+            if (!take_click(editor, input.x, input.y)) continue;
+            program_registers(editor, video);
+            continue;
+        }
+        const KeyCode key = input.key;
         const std::uint8_t character = key.character;
         if (character == keys::esc.character) return {false, unsaved};
         if (character == keys::enter.character) {
@@ -113,13 +145,7 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
         } else {
             move_cursor(editor.grid_cursor, key.scan);
         }
-        // Register 15 first and register 0 last, the order the program has
-        // always programmed them in, so that the port writes stay as they were.
-        const PaletteTable& shown = editor.shown_palette();
-        for (int index = 15; index >= 0; --index) {
-            const auto i = static_cast<std::uint8_t>(index);
-            video.set_palette_register(i, shown[i]);
-        }
+        program_registers(editor, video);
     }
 }
 

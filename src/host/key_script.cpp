@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "machine/screen_size.h"
+
 namespace quillmar {
 
 namespace {
@@ -57,6 +59,24 @@ bool key_for_token(std::string_view token, KeyCode& key) {
     return false;
 }
 
+// "click@X,Y" in any case, X and Y in screen pixels.
+bool click_for_token(std::string_view token, InputEvent& event) {
+    constexpr std::string_view click = "click@";
+    if (token.size() <= click.size() || !same_name(token.substr(0, click.size()), click)) return false;
+    const std::string_view at = token.substr(click.size());
+    const auto comma = at.find(',');
+    if (comma == std::string_view::npos) return false;
+    int x = -1, y = -1;
+    const auto [x_end, x_error] = std::from_chars(at.data(), at.data() + comma, x);
+    const auto [y_end, y_error] = std::from_chars(at.data() + comma + 1, at.data() + at.size(), y);
+    if (x_error != std::errc{} || x_end != at.data() + comma || y_error != std::errc{} ||
+        y_end != at.data() + at.size() || x < 0 || x >= screen_width || y < 0 || y >= screen_height) {
+        return false;
+    }
+    event = InputEvent::click_at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    return true;
+}
+
 }  // namespace
 
 KeyScript parse_key_script(std::string_view text) {
@@ -88,11 +108,14 @@ KeyScript parse_key_script(std::string_view text) {
             name = token.substr(0, star);
         }
         KeyCode key;
-        if (!key_for_token(name, key)) {
+        InputEvent event;
+        if (key_for_token(name, key)) {
+            event = key;
+        } else if (!click_for_token(name, event)) {
             script.bad_token = std::string(token);
             return script;
         }
-        script.keys.insert(script.keys.end(), repeat, key);
+        script.keys.insert(script.keys.end(), repeat, event);
     }
     return script;
 }

@@ -1,19 +1,22 @@
 // QUILLMAR_KEYS: keys typed before the person's. Tokens are split by blanks:
 // a key name (Up Down Left Right Space Enter Esc Tab Backspace Home End PgUp
-// PgDn Ins Del F1..F10, any case), Ctrl+ and a letter (Ctrl+Z), or a single
-// printable character, optionally followed by *N to repeat it N times.
+// PgDn Ins Del F1..F10, any case), Ctrl+ and a letter (Ctrl+Z), a single
+// printable character, or Click@X,Y, a click of the left button on pixel
+// (X, Y) of the 640x350 screen; each optionally followed by *N to repeat it
+// N times.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "machine/input_event.h"
 #include "machine/key_code.h"
 
 namespace quillmar {
 
 struct KeyScript {
-    std::vector<KeyCode> keys;
+    std::vector<InputEvent> keys;
     std::string bad_token;   // the first token that is not a key; empty if all are
     bool ok() const { return bad_token.empty(); }
 };

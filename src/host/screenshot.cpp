@@ -102,6 +102,11 @@ KeyCode Screenshots::wait_key(const ScreenFrame& frame) {
     return shown_on_.wait_key(frame);
 }
 
+InputEvent Screenshots::wait_input(const ScreenFrame& frame) {
+    waiting_for_key(frame);
+    return shown_on_.wait_input(frame);
+}
+
 void Screenshots::show(const ScreenFrame& frame) {
     waiting_for_key(frame);
     shown_on_.show(frame);

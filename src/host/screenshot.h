@@ -32,6 +32,7 @@ public:
     Fault entered_graphics_mode() override { return shown_on_.entered_graphics_mode(); }
     void leaving_graphics_mode(const ScreenFrame& last) override;
     KeyCode wait_key(const ScreenFrame& frame) override;
+    InputEvent wait_input(const ScreenFrame& frame) override;
     void show(const ScreenFrame& frame) override;
     // No screenshot may be written over the picture DOS opened.
     void file_opened(const char* name, const OpenResult& opened) override;

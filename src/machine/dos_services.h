@@ -94,6 +94,8 @@ public:
     Fault close_file(int handle) { return files_.close(handle); }
 
     KeyCode wait_key() { return keyboard_.wait_key(); }
+    // The next key or click of the mouse.
+    InputEvent wait_input() { return keyboard_.wait_input(); }
 
 private:
     OpenResult open_for_editing(const char* name);

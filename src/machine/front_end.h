@@ -6,6 +6,7 @@
 
 #include "machine/fault.h"
 #include "machine/file_layer.h"
+#include "machine/input_event.h"
 #include "machine/key_code.h"
 #include "machine/program_status.h"
 #include "machine/screen_frame.h"
@@ -26,6 +27,8 @@ public:
     virtual void leaving_graphics_mode(const ScreenFrame& /*last*/) {}
     // Show the screen and wait for the next key typed into it.
     virtual KeyCode wait_key(const ScreenFrame&) { return keys::esc; }
+    // The same, for a front end that takes clicks too.
+    virtual InputEvent wait_input(const ScreenFrame& frame) { return wait_key(frame); }
     // Show the screen without waiting: the key comes from the key script. A
     // screen that cannot be shown is a screen_fault as at a wait.
     virtual void show(const ScreenFrame&) {}

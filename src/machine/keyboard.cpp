@@ -2,7 +2,7 @@
 
 namespace quillmar {
 
-KeyCode Keyboard::wait_key() {
+InputEvent Keyboard::wait_input() {
     const bool picture_mode = bios_.current_mode() == graphics_mode_10h;
     if (next_scripted_ < script_.size()) {
         // A script types into the screen as a person would: a picture that
@@ -10,9 +10,16 @@ KeyCode Keyboard::wait_key() {
         if (picture_mode && !screen_.show_for_scripted_key()) return keys::esc;
         return script_[next_scripted_++];
     }
-    if (picture_mode) return screen_.wait_typed_key();
+    if (picture_mode) return screen_.wait_typed_input();
     console_.wait_keystroke();
     return keys::esc;
+}
+
+KeyCode Keyboard::wait_key() {
+    for (;;) {
+        const InputEvent event = wait_input();
+        if (!event.click) return event.key;
+    }
 }
 
 }  // namespace quillmar

@@ -9,6 +9,7 @@
 
 #include "machine/bios_video.h"
 #include "machine/console.h"
+#include "machine/input_event.h"
 #include "machine/key_code.h"
 
 namespace quillmar {
@@ -19,8 +20,8 @@ class ScreenAtKeyWait {
 public:
     // Shows the screen before a scripted key; false when it cannot be shown.
     virtual bool show_for_scripted_key() = 0;
-    // Shows the screen and waits for a key typed into it.
-    virtual KeyCode wait_typed_key() = 0;
+    // Shows the screen and waits for a key typed into it, or a click.
+    virtual InputEvent wait_typed_input() = 0;
 
 protected:
     ~ScreenAtKeyWait() = default;
@@ -28,16 +29,20 @@ protected:
 
 class Keyboard {
 public:
-    Keyboard(const BiosVideo& bios, ScreenAtKeyWait& screen, Console& console, std::vector<KeyCode> script)
+    Keyboard(const BiosVideo& bios, ScreenAtKeyWait& screen, Console& console, std::vector<InputEvent> script)
         : bios_(bios), screen_(screen), console_(console), script_(std::move(script)) {}
 
+    // The next key; a click in the picture mode is passed over.
     KeyCode wait_key();
+    // The next key or click: the mouse service's clicks come in the same
+    // queue as the keys, in the order they were given.
+    InputEvent wait_input();
 
 private:
     const BiosVideo& bios_;
     ScreenAtKeyWait& screen_;
     Console& console_;
-    std::vector<KeyCode> script_;
+    std::vector<InputEvent> script_;
     std::size_t next_scripted_ = 0;
 };
 

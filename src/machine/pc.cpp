@@ -30,7 +30,7 @@ bool Pc::show_for_scripted_key() {
     return !front_end_.screen_fault();
 }
 
-KeyCode Pc::wait_typed_key() { return front_end_.wait_key(current_frame()); }
+InputEvent Pc::wait_typed_input() { return front_end_.wait_input(current_frame()); }
 
 void Pc::file_opened(const char* name, const OpenResult& opened) { front_end_.file_opened(name, opened); }
 

@@ -22,7 +22,7 @@ namespace quillmar {
 
 struct PcSettings {
     std::vector<std::string> arguments;   // after the program's name
-    std::vector<KeyCode> keys;            // typed before the person's
+    std::vector<InputEvent> keys;         // typed (and clicked) before the person
 };
 
 // The PC sees the mode changes, the waits for a key and the files DOS opens,
@@ -45,7 +45,7 @@ private:
     Fault entered_graphics_mode(const EgaCard& card) override;
     void leaving_graphics_mode(const EgaCard& card) override;
     bool show_for_scripted_key() override;
-    KeyCode wait_typed_key() override;
+    InputEvent wait_typed_input() override;
     void file_opened(const char* name, const OpenResult& opened) override;
     void status_changed(const ProgramStatus& status) override;
 
