@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,27 +46,60 @@ std::uint32_t big_endian(const std::vector<std::uint8_t>& bytes, std::size_t at)
            std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
 }
 
-// The picture in a PNG file as RGB triples, or an empty vector when libpng
-// cannot read it or it is not 640x350.
-std::vector<Rgb> read_png(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        ADD_FAILURE() << path << ": " << image.message;
-        return {};
+// A PNG file as libpng's full reader sees it: the pixels, and the pHYs
+// chunk as a viewer finds it before the image data.
+struct PngContents {
+    std::vector<Rgb> pixels;   // empty unless the file is 640x350 8-bit RGB
+    bool has_pixel_shape = false;
+    png_uint_32 x_pixels_per_unit = 0;
+    png_uint_32 y_pixels_per_unit = 0;
+    int unit = -1;
+};
+
+// libpng ends its errors in a longjmp back here, past any destructor: the
+// objects that have one belong to the caller. A wrong CRC fails the read,
+// even in an ancillary chunk such as pHYs, which libpng would otherwise drop
+// with only a warning.
+const char* read_png_from(std::FILE* file, PngContents& contents) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return "libpng could not read it (its reason is above)";
     }
-    if (image.width != screen_width || image.height != screen_height) {
-        ADD_FAILURE() << path << " is " << image.width << "x" << image.height;
-        png_image_free(&image);
-        return {};
+    png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    png_init_io(png, file);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != screen_width || png_get_image_height(png, info) != screen_height ||
+        png_get_bit_depth(png, info) != 8 || png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return "it is not a 640x350 8-bit RGB picture";
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<Rgb> pixels(screen_width * screen_height);
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
-        ADD_FAILURE() << path << ": " << image.message;
-        return {};
+    contents.has_pixel_shape = png_get_pHYs(png, info, &contents.x_pixels_per_unit, &contents.y_pixels_per_unit,
+                                            &contents.unit) != 0;
+    contents.pixels.resize(screen_width * screen_height);
+    std::array<png_bytep, screen_height> rows{};
+    for (int y = 0; y < screen_height; ++y) rows[y] = reinterpret_cast<png_bytep>(&contents.pixels[y * screen_width]);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return nullptr;
+}
+
+PngContents read_png(const std::string& path) {
+    PngContents contents;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        ADD_FAILURE() << path << ": " << std::strerror(errno);
+        return contents;
     }
-    return pixels;
+    if (const char* failure = read_png_from(file, contents)) {
+        ADD_FAILURE() << path << ": " << failure;
+        contents.pixels.clear();
+    }
+    std::fclose(file);
+    return contents;
 }
 
 Rgb pixel(const std::vector<Rgb>& pixels, int x, int y) { return pixels.at(y * screen_width + x); }
@@ -92,11 +127,32 @@ TEST(WritePng, StoresEveryPixelAsEightBitRgb) {
     EXPECT_EQ(big_endian(bytes, 20), 350u);
     EXPECT_EQ(bytes[24], 8);
     EXPECT_EQ(bytes[25], 2);
-    const std::vector<Rgb> pixels = read_png(path);
+    const std::vector<Rgb> pixels = read_png(path).pixels;
     ASSERT_EQ(pixels.size(), frame->pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         ASSERT_EQ(pixels[i], frame->pixels[i]) << "pixel " << i % screen_width << "," << i / screen_width;
     }
+}
+
+// A viewer that honours pHYs makes a pixel 1/x of a unit wide and 1/y tall,
+// the screen (640/x) by (350/y) units: that has to be 4 by 3.
+TEST(WritePng, MarksItsPixelsToShowTheScreenAtFourToThree) {
+    TemporaryDirectory directory;
+    const std::string path = directory / "frame.png";
+    const auto frame = std::make_unique<ScreenFrame>();
+
+    const Fault fault = write_png(path.c_str(), *frame);
+
+    ASSERT_FALSE(fault) << fault.text();
+    const PngContents png = read_png(path);
+    ASSERT_TRUE(png.has_pixel_shape) << "no pHYs before the image data";
+    EXPECT_EQ(png.unit, PNG_RESOLUTION_UNKNOWN);
+    ASSERT_GT(png.x_pixels_per_unit, 0u);
+    ASSERT_GT(png.y_pixels_per_unit, 0u);
+    // 640/x : 350/y = 4:3, multiplied out to stay in whole numbers.
+    EXPECT_EQ(std::uint64_t{screen_width} * png.y_pixels_per_unit * 3,
+              std::uint64_t{screen_height} * png.x_pixels_per_unit * 4)
+        << "pixels per unit: x " << png.x_pixels_per_unit << ", y " << png.y_pixels_per_unit;
 }
 
 struct WriteFaultCase {
@@ -179,7 +235,7 @@ TEST_P(NumberedScreenshots, WriteOnePictureAtEveryWait) {
     ASSERT_EQ(c.files.size(), 3u);
     const Rgb dot_at_each_wait[] = {white, red, black};
     for (std::size_t n = 0; n < 3; ++n) {
-        const std::vector<Rgb> pixels = read_png(directory / c.files[n]);
+        const std::vector<Rgb> pixels = read_png(directory / c.files[n]).pixels;
         ASSERT_FALSE(pixels.empty());
         EXPECT_EQ(pixel(pixels, 0, 0), dot_at_each_wait[n]) << c.files[n];
         EXPECT_EQ(pixel(pixels, 1, 0), black) << c.files[n];
@@ -209,7 +265,7 @@ TEST(Screenshots, WithoutNumberTakeOnePictureAsTheModeIsLeft) {
 
     ASSERT_FALSE(screenshots.fault()) << screenshots.fault().text();
     EXPECT_EQ(directory.names(), std::set<std::string>{"last-%s.png"});
-    const std::vector<Rgb> pixels = read_png(directory / "last-%s.png");
+    const std::vector<Rgb> pixels = read_png(directory / "last-%s.png").pixels;
     ASSERT_FALSE(pixels.empty());
     EXPECT_EQ(pixel(pixels, 0, 0), red);
 }

@@ -9,7 +9,7 @@
 namespace quillmar {
 
 struct PngLibrary {
-    decltype(&png_image_write_to_stdio) image_write_to_stdio = nullptr;
+    decltype(&png_image_write_to_memory) image_write_to_memory = nullptr;
     decltype(&png_image_free) image_free = nullptr;
 };
 

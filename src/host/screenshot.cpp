@@ -4,18 +4,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "host/png_chunk.h"
 #include "host/png_library.h"
 
 namespace quillmar {
 
 namespace {
+
+// Shown at 4:3, a pixel of the 640x350 screen is 4/640 wide to 3/350 tall,
+// 350 to 480. pHYs gives the pixels per unit along x and along y, a pixel
+// being 1/x of a unit wide and 1/y tall, so x takes the 480 and y the 350:
+// the screen comes out 640/480 units wide by 350/350 tall.
+constexpr std::array<std::uint8_t, 21> screen_shape = png_pixel_shape_chunk(480, 350);
+
+// libpng's output opens with the 8-byte signature and IHDR, 13 bytes of data
+// in a chunk of 25; pHYs goes anywhere between IHDR and the image data.
+constexpr std::size_t signature_and_header = 8 + 25;
+
+// libpng would say only "Write Error" where the system said why (a full
+// disk, a file-size limit): the file is written here, the errno kept.
+Fault write_with_shape(std::FILE* file, const std::uint8_t* png, std::size_t size) {
+    errno = 0;
+    const bool written = std::fwrite(png, 1, signature_and_header, file) == signature_and_header &&
+                         std::fwrite(screen_shape.data(), 1, screen_shape.size(), file) == screen_shape.size() &&
+                         std::fwrite(png + signature_and_header, 1, size - signature_and_header, file) ==
+                             size - signature_and_header;
+    return written ? Fault{} : Fault::from_errno(errno != 0 ? errno : EIO);
+}
 
 Fault write_png_to(std::FILE* file, const ScreenFrame& frame) {
     static_assert(sizeof(Rgb) == 3, "a frame row is written as RGB bytes");
@@ -29,18 +54,18 @@ Fault write_png_to(std::FILE* file, const ScreenFrame& frame) {
     image.width = screen_width;
     image.height = screen_height;
     image.format = PNG_FORMAT_RGB;
+    // Room for the least compressible screen, so that one pass always does;
+    // left uninitialised, only the pages libpng fills are ever touched.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    const auto encoded = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     Fault fault;
-    errno = 0;
-    if (png.image_write_to_stdio(&image, file, 0, frame.pixels.data(), PNG_IMAGE_ROW_STRIDE(image),
-                                 nullptr) == 0) {
-        const int write_error = std::ferror(file) ? errno : 0;
-        // libpng says only "Write Error" where the system said why (a full
-        // disk, a file-size limit). Its message is copied: it lives in the
-        // image record, freed below.
-        fault = write_error != 0 ? Fault::from_errno(write_error)
-                                 : Fault::because(image.message[0] != '\0' ? image.message : "libpng failed");
+    if (png.image_write_to_memory(&image, encoded.get(), &size, 0, frame.pixels.data(), PNG_IMAGE_ROW_STRIDE(image),
+                                  nullptr) == 0) {
+        // Copied: the message lives in the image record, freed below.
+        fault = Fault::because(image.message[0] != '\0' ? image.message : "libpng failed");
     }
     png.image_free(&image);
+    if (!fault) fault = write_with_shape(file, encoded.get(), size);
     // Most write errors (a full disk) show only when the buffer is flushed.
     errno = 0;
     if (std::fclose(file) != 0 && !fault) fault = Fault::from_errno(errno != 0 ? errno : EIO);

@@ -1,8 +1,10 @@
 // Screenshots of the emulated screen as PNG files, 640x350, one pixel per
-// EGA pixel. A name holding %d makes one numbered picture at every wait for a
-// key in mode 10h, counted from 0; any other name one picture as the mode 10h
-// screen is left. A screenshot never takes the place of the picture being
-// edited, and one that fails leaves whatever its path held before.
+// EGA pixel, each pixel marked as tall as it needs to be for viewers to show
+// the screen at 4:3 as the monitor did. A name holding %d makes one numbered
+// picture at every wait for a key in mode 10h, counted from 0; any other name
+// one picture as the mode 10h screen is left. A screenshot never takes the
+// place of the picture being edited, and one that fails leaves whatever its
+// path held before.
 #pragma once
 
 #include <string>
