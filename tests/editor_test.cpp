@@ -446,6 +446,29 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"on_the_picture", {InputEvent::click_at(10, 300)}, {0, 0}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A person at the screen is told why a save was refused, and goes on editing.
+class PersonAtTheScreen : public RecordingFrontEnd {
+public:
+    using RecordingFrontEnd::RecordingFrontEnd;
+    bool tell_person(const char* text) override {
+        told.emplace_back(text);
+        return true;
+    }
+    std::vector<std::string> told;
+};
+
+TEST(Editor, ARefusedEnterWithAPersonThereGoesOn) {
+    MemoryFiles files("pic.pcx", band_picture());
+    files.refuse_writing(EACCES);
+    PersonAtTheScreen front_end({keys::space, keys::enter, ctrl_s, keys::right, keys::esc});
+    auto run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    EXPECT_EQ(front_end.snapshots.size(), 5u) << "the editor went on after the refused Enter";
+    EXPECT_EQ(front_end.told, (std::vector<std::string>(2, "The palette could not be saved: the file is read-only.")));
+    EXPECT_EQ(run.exit_code, 1) << "the edit was never saved";
+    EXPECT_EQ(run.standard_error, "quillmar: could not save the palette to pic.pcx: the file is read-only\n");
+    EXPECT_EQ(files.writes(), 0);
+}
+
 struct FailedSaveCase {
     const char* name;
     FailingCall call;

@@ -1,6 +1,8 @@
 #include "editor/editor_loop.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 #include "editor/palette_grid.h"
 #include "picture/palette.h"
@@ -89,6 +91,13 @@ bool take_click(EditorState& editor, std::int16_t x, std::int16_t y) {
     return true;
 }
 
+// Tells the person why the save could not write; false when nobody is there.
+bool tell_refused_save(DosServices& dos, const Fault& fault) {
+    std::array<char, 64 + Fault::reason_capacity> text{};
+    std::snprintf(text.data(), text.size(), "The palette could not be saved: %s.", fault.text());
+    return dos.tell_person(text.data());
+}
+
 // What the title shows: the edited mark, the register under the cursor with
 // the value shown for it, and how much of the picture is on the screen.
 void report_status(const EditorState& editor, DosServices& dos) {
@@ -124,7 +133,14 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
         const std::uint8_t character = key.character;
         if (character == keys::esc.character) return {false, unsaved};
         if (character == keys::enter.character) {
-            return {true, write_back_palette(editor.palette_table, read_buffer, file)};
+            const Fault fault = write_back_palette(editor.palette_table, read_buffer, file);
+            // With a person at the screen, a refused save ends nothing: they
+            // are told, and no edit is lost.
+            if (fault && tell_refused_save(file.dos, fault)) {
+                unsaved = fault;
+                continue;
+            }
+            return {true, fault};
         }
         if (character == keys::space.character) {
             editor.comparing = false;
@@ -139,7 +155,11 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
             editor.comparing = !editor.comparing;
         } else if (character == ctrl_s) {
             unsaved = write_back_palette(editor.palette_table, read_buffer, file);
-            if (!unsaved) saved(editor);
+            if (unsaved) {
+                (void)tell_refused_save(file.dos, unsaved);
+            } else {
+                saved(editor);
+            }
         } else if (character != 0) {
             continue;
         } else {

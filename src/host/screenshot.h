@@ -39,6 +39,7 @@ public:
     // No screenshot may be written over the picture DOS opened.
     void file_opened(const char* name, const OpenResult& opened) override;
     void status_changed(const ProgramStatus& status) override { shown_on_.status_changed(status); }
+    bool tell_person(const char* text) override { return shown_on_.tell_person(text); }
     Fault screen_fault() const override { return shown_on_.screen_fault(); }
 
     // The first screenshot that could not be written, if any, and whether it

@@ -39,6 +39,7 @@ class DosObserver {
 public:
     virtual void file_opened(const char* name, const OpenResult& opened) = 0;
     virtual void status_changed(const ProgramStatus& status) = 0;
+    virtual bool tell_person(const char* text) = 0;
 
 protected:
     ~DosObserver() = default;
@@ -63,6 +64,9 @@ public:
     Fault print_text(const char* dollar_terminated);
     // One line on standard error; the newline is added.
     void report_error(const char* line);
+    // Shows `text` to the person at the screen, and waits until they have
+    // read it; false, at once, when nobody is there to read it (headless).
+    bool tell_person(const char* text) { return observer_.tell_person(text); }
     // What the program is doing, for its surroundings to show; only a
     // change is passed on.
     void report_status(const ProgramStatus& status) {

@@ -37,6 +37,9 @@ public:
     virtual void file_opened(const char* /*name*/, const OpenResult& /*opened*/) {}
     // The program says what it is doing, for the title.
     virtual void status_changed(const ProgramStatus& /*status*/) {}
+    // Shows `text` to the person, who reads it before the program goes on;
+    // false when there is nobody to show it to.
+    virtual bool tell_person(const char* /*text*/) { return false; }
     // Why the screen could not be shown at a wait for a key, if it could
     // not; that wait and every later one in this mode gave Esc.
     virtual Fault screen_fault() const { return {}; }

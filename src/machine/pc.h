@@ -48,6 +48,7 @@ private:
     InputEvent wait_typed_input() override;
     void file_opened(const char* name, const OpenResult& opened) override;
     void status_changed(const ProgramStatus& status) override;
+    bool tell_person(const char* text) override;
 
     // The screen as the monitor gets it now, scanned out for a front end that
     // looks at frames; for one that does not, the frame is never filled.
