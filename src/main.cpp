@@ -2,6 +2,7 @@
 // environment, runs the program on it, and exits with its code.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,11 @@ int run_quillmar(int argc, char** argv) {
     const bool help = argc > 1 && std::strcmp(argv[1], "--help") == 0;
     const bool version = argc > 1 && std::strcmp(argv[1], "--version") == 0;
     if (help || version) {
-        std::fputs(help ? help_text : "quillmar " QUILLMAR_VERSION "\n", stdout);
+        if (help) {
+            for (const char* part : {help_usage, help_keys, help_settings}) std::fputs(part, stdout);
+        } else {
+            std::fputs("quillmar " QUILLMAR_VERSION "\n", stdout);
+        }
         if (std::fflush(stdout) != 0) {
             std::perror("quillmar: cannot write to standard output");
             return 1;

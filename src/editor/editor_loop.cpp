@@ -162,6 +162,8 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
             }
         } else if (character != 0) {
             continue;
+        } else if (key.scan == keys::function_key(1).scan) {
+            file.dos.request_help();
         } else {
             move_cursor(editor.grid_cursor, key.scan);
         }

@@ -1,10 +1,10 @@
-// What `quillmar --help` prints: the command's use, its keys and the
-// environment settings it reads.
+// What `quillmar --help` prints, in three parts: the command's use, its
+// keys and the environment settings it reads.
 #pragma once
 
 namespace quillmar {
 
-inline constexpr const char help_text[] =
+inline constexpr const char help_usage[] =
     "Usage: quillmar FILE[.pcx]\n"
     "       quillmar --help | --version\n"
     "\n"
@@ -16,7 +16,10 @@ inline constexpr const char help_text[] =
     "the shell hands it over, blanks included; when no such file can be\n"
     "opened and the name has no dot, .pcx is added. With no name, a short\n"
     "help text is shown until a key is pressed.\n"
-    "\n"
+    "\n";
+
+// The keys, also shown in the window by F1.
+inline constexpr const char help_keys[] =
     "Keys:\n"
     "  Up Down Left Right  move the cursor over the grid\n"
     "  Space               flip the bit under the cursor\n"
@@ -25,8 +28,12 @@ inline constexpr const char help_text[] =
     "  Tab                 show the file's palette until Tab again or an edit\n"
     "  Ctrl+S              save the palette into the file and go on\n"
     "  Enter               save the palette into the file and quit\n"
-    "  Esc                 quit without saving, as closing the window does\n"
-    "  Alt+Enter, F11      fullscreen on and off\n"
+    "  Esc                 quit without saving\n"
+    "  F1                  these keys, in the window\n"
+    "  Click on a bit      move the cursor there and flip the bit\n"
+    "  Alt+Enter, F11      fullscreen on and off\n";
+
+inline constexpr const char help_settings[] =
     "\n"
     "Environment:\n"
     "  QUILLMAR_DISPLAY=headless     no window: the keys come from QUILLMAR_KEYS,\n"

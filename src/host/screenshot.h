@@ -40,6 +40,7 @@ public:
     void file_opened(const char* name, const OpenResult& opened) override;
     void status_changed(const ProgramStatus& status) override { shown_on_.status_changed(status); }
     bool tell_person(const char* text) override { return shown_on_.tell_person(text); }
+    void show_help() override { shown_on_.show_help(); }
     Fault screen_fault() const override { return shown_on_.screen_fault(); }
 
     // The first screenshot that could not be written, if any, and whether it

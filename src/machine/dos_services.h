@@ -40,6 +40,7 @@ public:
     virtual void file_opened(const char* name, const OpenResult& opened) = 0;
     virtual void status_changed(const ProgramStatus& status) = 0;
     virtual bool tell_person(const char* text) = 0;
+    virtual void help_requested() = 0;
 
 protected:
     ~DosObserver() = default;
@@ -67,6 +68,8 @@ public:
     // Shows `text` to the person at the screen, and waits until they have
     // read it; false, at once, when nobody is there to read it (headless).
     bool tell_person(const char* text) { return observer_.tell_person(text); }
+    // The person asked for the keys (F1): the surroundings show them.
+    void request_help() { observer_.help_requested(); }
     // What the program is doing, for its surroundings to show; only a
     // change is passed on.
     void report_status(const ProgramStatus& status) {

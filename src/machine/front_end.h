@@ -40,6 +40,8 @@ public:
     // Shows `text` to the person, who reads it before the program goes on;
     // false when there is nobody to show it to.
     virtual bool tell_person(const char* /*text*/) { return false; }
+    // F1: the keys, for the person to read.
+    virtual void show_help() {}
     // Why the screen could not be shown at a wait for a key, if it could
     // not; that wait and every later one in this mode gave Esc.
     virtual Fault screen_fault() const { return {}; }

@@ -38,4 +38,6 @@ void Pc::status_changed(const ProgramStatus& status) { front_end_.status_changed
 
 bool Pc::tell_person(const char* text) { return front_end_.tell_person(text); }
 
+void Pc::help_requested() { front_end_.show_help(); }
+
 }  // namespace quillmar
