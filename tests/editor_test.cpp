@@ -454,8 +454,20 @@ public:
         told.emplace_back(text);
         return true;
     }
+    void show_help() override { ++helps; }
     std::vector<std::string> told;
+    int helps = 0;
 };
+
+TEST(Editor, F1AsksForTheKeysAndChangesNothing) {
+    MemoryFiles files("pic.pcx", band_picture());
+    PersonAtTheScreen front_end({keys::function_key(1), keys::function_key(1), keys::esc});
+    auto run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    EXPECT_EQ(front_end.helps, 2);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.program->editor.palette_table, run.program->editor.file_palette);
+    EXPECT_EQ(files.writes(), 0);
+}
 
 TEST(Editor, ARefusedEnterWithAPersonThereGoesOn) {
     MemoryFiles files("pic.pcx", band_picture());
