@@ -27,6 +27,7 @@ inline constexpr const char help_text[] =
     "  Enter               save the palette into the file and quit\n"
     "  Esc                 quit without saving, as closing the window does\n"
     "  Alt+Enter, F11      fullscreen on and off\n"
+    "  Ctrl+F5             save a PNG of the screen into the pictures folder\n"
     "\n"
     "Environment:\n"
     "  QUILLMAR_DISPLAY=headless     no window: the keys come from QUILLMAR_KEYS,\n"
