@@ -148,6 +148,9 @@ KeyPress classify_key_press(const SDL_Keysym& key) {
     if (alternate && (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER)) {
         return {KeyPressKind::toggle_fullscreen, {}};
     }
+    // Shift changes nothing of Ctrl's pairs, so Ctrl+Shift+F5 would have
+    // been Ctrl+F5 too; with Alt the BIOS gives Alt's pair instead.
+    if (control && !alternate && key.scancode == SDL_SCANCODE_F5) return {KeyPressKind::screenshot, {}};
 
     // The BIOS looks at Alt first, then Ctrl, then Shift.
     for (const KeyPairs& named : named_keys) {

@@ -19,6 +19,7 @@ enum class KeyPressKind {
     bios_key,            // function 00h returns `key`
     text,                // its character comes as text input
     toggle_fullscreen,   // Alt+Enter or F11: the window's, never the program's
+    screenshot,          // Ctrl+F5: the window's too
 };
 
 struct KeyPress {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <strings.h>
 
 #include "host/window/sdl_keys.h"
 #include "host/window/window_geometry.h"
 #include "host/window/window_icon.h"
+#include "host/window/window_screenshot.h"
+#include "machine/printable_text.h"
 #include "machine/screen_size.h"
 
 namespace quillmar {
@@ -20,6 +23,9 @@ namespace {
 // size; the tallest common title bars with their borders take under 48, side
 // borders under 8 each.
 constexpr PixelSize frame_allowance{16, 48};
+
+// Long enough to read a path, short enough not to stand in for the title.
+constexpr std::uint64_t note_milliseconds = 3000;
 
 bool is_set(const char* variable) {
     const char* value = std::getenv(variable);
@@ -71,7 +77,7 @@ KeyCode WindowFrontEnd::wait_key(const std::uint8_t* rgb, std::uint64_t serial) 
 
     if (!show_frame(rgb, serial)) return keys::esc;
     SDL_Event event;
-    while (SDL_WaitEvent(&event) != 0) {
+    while (next_event(event)) {
         switch (event.type) {
         case SDL_QUIT:   // the last window closed, or SIGINT or SIGTERM
             closed_ = true;
@@ -104,6 +110,7 @@ KeyCode WindowFrontEnd::wait_key(const std::uint8_t* rgb, std::uint64_t serial) 
             drop_text_ = press.kind != KeyPressKind::text;
             if (press.kind == KeyPressKind::bios_key) return press.key;
             if (press.kind == KeyPressKind::toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
+            if (press.kind == KeyPressKind::screenshot && event.key.repeat == 0) take_screenshot();
             break;
         }
         case SDL_TEXTINPUT:
@@ -135,6 +142,7 @@ void WindowFrontEnd::show(const std::uint8_t* rgb, std::uint64_t serial) {
 bool WindowFrontEnd::show_frame(const std::uint8_t* rgb, std::uint64_t serial) {
     frame_ = rgb;
     frame_serial_ = serial;
+    if (note_until_ != 0 && SDL_GetTicks64() >= note_until_) end_note();
     if (window_ == nullptr) {
         screen_fault_ = open_window();
         if (screen_fault_) {
@@ -148,7 +156,40 @@ bool WindowFrontEnd::show_frame(const std::uint8_t* rgb, std::uint64_t serial) {
 
 void WindowFrontEnd::set_title(const char* title) {
     title_ = title;
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+    if (window_ != nullptr && note_until_ == 0) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+// The screen as the person sees it: the frame last handed over. A
+// screenshot that finds no memory is told like any other that fails; it is
+// no reason to close the window.
+void WindowFrontEnd::take_screenshot() {
+    if (frame_ == nullptr) return;
+    std::string note;
+    try {
+        note = save_window_screenshot(frame_, title_);
+    } catch (const std::bad_alloc&) {
+        note = "screenshot not saved: out of memory";
+    }
+    // The path holds whatever bytes the folder's name has.
+    SDL_SetWindowTitle(window_, printable(note).c_str());
+    note_until_ = SDL_GetTicks64() + note_milliseconds;
+}
+
+// The wait for the next event, which gives way when a note's time is up to
+// put the title back. A wait that ends early without an event is one that
+// failed; the note goes then too, and the plain wait reports the failure.
+bool WindowFrontEnd::next_event(SDL_Event& event) {
+    if (note_until_ != 0) {
+        const std::uint64_t now = SDL_GetTicks64();
+        if (now < note_until_ && SDL_WaitEventTimeout(&event, static_cast<int>(note_until_ - now)) != 0) return true;
+        end_note();
+    }
+    return SDL_WaitEvent(&event) != 0;
+}
+
+void WindowFrontEnd::end_note() {
+    note_until_ = 0;
+    SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 Fault WindowFrontEnd::open_window() {
@@ -283,6 +324,7 @@ void WindowFrontEnd::close_window() {
     picture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    note_until_ = 0;
     if (video_started_) SDL_Quit();
     video_started_ = false;
 }

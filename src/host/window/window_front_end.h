@@ -2,7 +2,8 @@
 // it, stretched to 4:3 and letterboxed in a window of any size or on the
 // whole desktop, and the keys typed into the window handed over as BIOS key
 // codes. The window opens with the first frame, at the first wait for a key
-// in mode 10h, and closes as the mode is left.
+// in mode 10h, and closes as the mode is left. Ctrl+F5 saves a picture of
+// the screen, and the title says where for a few seconds.
 #pragma once
 
 #include <SDL.h>
@@ -52,9 +53,12 @@ private:
     bool make_enlarged(int width, int height);
     void present();
     void toggle_fullscreen();
+    void take_screenshot();
+    bool next_event(SDL_Event& event);
+    void end_note();
     void close_window();
 
-    std::string title_;
+    std::string title_;   // the program's, shown whenever no note is
     WindowScaling scaling_;
     Fault screen_fault_;  // the window could not be opened
     bool video_started_ = false;
@@ -78,6 +82,9 @@ private:
     std::uint64_t frame_serial_ = 0;
     bool uploaded_ = false;
     std::uint64_t uploaded_serial_ = 0;
+    // When the note in the title (where a screenshot went) is to give way to
+    // the title again, in SDL's milliseconds; 0 while there is none.
+    std::uint64_t note_until_ = 0;
 };
 
 }  // namespace quillmar

@@ -30,4 +30,11 @@ PixelSize enlarged_picture_size(PixelSize shown) {
     return {screen_width * across, screen_height * down};
 }
 
+PixelSize screenshot_size() {
+    constexpr int wanted_height = 1080;
+    const int row_height = std::max(1, (wanted_height + screen_height / 2) / screen_height);
+    const int height = screen_height * row_height;
+    return {(height * 4 + 1) / 3, height};
+}
+
 }  // namespace quillmar

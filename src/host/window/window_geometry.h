@@ -1,6 +1,7 @@
 // Where the picture goes on the desktop, in the display's real pixels: the
 // window's first size, the 4:3 screen inside it, and the size of the evenly
-// enlarged picture that is smoothed down to that screen.
+// enlarged picture that is smoothed down to that screen; and the size of a
+// screenshot taken from the window.
 #pragma once
 
 namespace quillmar {
@@ -35,5 +36,11 @@ PixelRect letterbox(PixelSize area);
 // The 640x350 picture with each pixel repeated a whole number of times
 // across and down, the fewest that make it at least `shown` in both.
 PixelSize enlarged_picture_size(PixelSize shown);
+
+// A screenshot is as tall as a whole number of the picture's rows can come
+// nearest to 1080, so that every row is as tall as every other and the
+// picture is as sharp as the window shows it; 4:3, its width rounded to a
+// whole pixel.
+PixelSize screenshot_size();
 
 }  // namespace quillmar
