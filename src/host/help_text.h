@@ -28,16 +28,11 @@ inline constexpr const char help_keys[] =
     "  Tab                 show the file's palette until Tab again or an edit\n"
     "  Ctrl+S              save the palette into the file and go on\n"
     "  Enter               save the palette into the file and quit\n"
-    "  Esc                 quit without saving
-"
-    "  F1                  these keys, in the window
-"
-    "  Click on a bit      move the cursor there and flip the bit
-"
-    "  Alt+Enter, F11      fullscreen on and off
-"
-    "  Ctrl+F5             save a PNG of the screen into the pictures folder
-";
+    "  Esc                 quit without saving\n"
+    "  F1                  these keys, in the window\n"
+    "  Click on a bit      move the cursor there and flip the bit\n"
+    "  Alt+Enter, F11      fullscreen on and off\n"
+    "  Ctrl+F5             save a PNG of the screen into the pictures folder\n";
 
 inline constexpr const char help_settings[] =
     "\n"

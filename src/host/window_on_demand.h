@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/help_text.h"
 #include "host/window_loader.h"
 #include "host/window_title.h"
 #include "machine/front_end.h"
@@ -33,9 +34,17 @@ public:
         if (window_ != nullptr) calls_->leaving_graphics_mode(window_);
     }
     KeyCode wait_key(const ScreenFrame& frame) override {
+        for (;;) {
+            const InputEvent input = wait_input(frame);
+            if (!input.click) return input.key;
+        }
+    }
+    InputEvent wait_input(const ScreenFrame& frame) override {
         if (!load()) return keys::esc;
-        const std::uint16_t key = calls_->wait_key(window_, rgb_bytes(frame), frame.serial);
-        return {static_cast<std::uint8_t>(key & 0xFF), static_cast<std::uint8_t>(key >> 8)};
+        std::int16_t x = 0, y = 0;
+        const std::uint32_t input = calls_->wait_input(window_, rgb_bytes(frame), frame.serial, &x, &y);
+        if ((input & window_input_click) != 0) return InputEvent::click_at(x, y);
+        return KeyCode{static_cast<std::uint8_t>(input & 0xFF), static_cast<std::uint8_t>(input >> 8 & 0xFF)};
     }
     void show(const ScreenFrame& frame) override {
         if (load()) calls_->show(window_, rgb_bytes(frame), frame.serial);
@@ -43,11 +52,21 @@ public:
     void file_opened(const char* name, const OpenResult& opened) override {
         file_name_ = name;
         access_ = opened.access;
+        if (window_ != nullptr) calls_->set_picture_name(window_, printable(file_name_).c_str());
         retitle();
     }
     void status_changed(const ProgramStatus& status) override {
         status_ = status;
+        if (window_ != nullptr) calls_->set_unsaved(window_, status_.edited);
         retitle();
+    }
+    bool tell_person(const char* text) override {
+        if (window_ == nullptr) return false;
+        calls_->show_message(window_, "QUILLMAR", printable(text).c_str());
+        return true;
+    }
+    void show_help() override {
+        if (window_ != nullptr) calls_->show_message(window_, "QUILLMAR: keys", help_keys);
     }
     Fault screen_fault() const override {
         if (load_fault_) return load_fault_;
@@ -83,6 +102,8 @@ private:
             return false;
         }
         calls_->entered_graphics_mode(window_);
+        calls_->set_picture_name(window_, printable(file_name_).c_str());
+        calls_->set_unsaved(window_, status_.edited);
         return true;
     }
 

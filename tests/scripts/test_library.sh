@@ -60,7 +60,7 @@ debian_package_of() {
     case $1 in
         Xvfb) echo xvfb ;;
         xwd) echo x11-apps ;;
-        xprop) echo x11-utils ;;
+        xprop | xwininfo) echo x11-utils ;;
         c++) echo g++ ;;
         setpriv | mcookie) echo util-linux ;;
         iconv) echo libc-bin ;;
@@ -193,4 +193,19 @@ wait_for() {
         sleep 0.1
     done
     return 1
+}
+
+# answer_dialog TITLE KEY: waits for the program's dialog of that exact
+# title and answers it with KEY (Return takes the default button, Escape
+# the one for leaving); false when no such dialog came. SDL's dialogs are
+# not found by xdotool's search, so the window tree is read instead.
+answer_dialog() {
+    local dialog=
+    for _ in $(seq 200); do
+        dialog=$(xwininfo -root -tree | awk -v name=" \"$1\": " 'index($0, name) { print $1; exit }')
+        [[ -n "$dialog" ]] && break
+        sleep 0.1
+    done
+    [[ -n "$dialog" ]] || return 1
+    xdotool windowfocus --sync "$dialog" key "$2"
 }

@@ -101,7 +101,7 @@ if [[ -n "$window" ]]; then
             fail "Ctrl+F5: the title is \"$(title_of "$window")\", not where pic-$number.png went"
     done
     # It gives way to the file's name by itself, with no key or event.
-    wait_for 60 title_is "QUILLMAR - pic.pcx" || fail "the title did not name the file again: $(title_of "$window")"
+    wait_for 60 title_is "QUILLMAR - pic.pcx - a 00h #000000" || fail "the title did not name the file again: $(title_of "$window")"
     kill -0 "$program_pid" 2>/dev/null || fail "Ctrl+F5: the program ended"
     if [[ -f "$pictures/pic-3.png" ]]; then
         pngtopnm "$pictures/pic-3.png" >"$work/screenshot.ppm"

@@ -10,7 +10,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
 begin_test "$@"
 
-require_tools Xvfb xauth xdotool xprop mcookie
+require_tools Xvfb xauth xdotool xprop xwininfo mcookie
 build_x_window_probe
 start_x 1024x768 openbox
 "$make_sample_picture" "$work/original.pcx"
@@ -44,6 +44,9 @@ if [[ -n "$window" ]]; then
     cp "$work/edited.pcx" "$work/new.pcx"
     mv "$work/new.pcx" "$work/pic.pcx"
     press "$window" Right space Return
+    # The person is told, and the window stays with the edit until Esc.
+    answer_dialog QUILLMAR Return || fail "replaced by rename: no dialog said why the save was refused"
+    press "$window" Escape
     check_failed "replaced by rename" \
         "quillmar: could not save the palette to pic.pcx: it was replaced or removed since it was opened"
     cmp -s "$work/edited.pcx" "$work/pic.pcx" || fail "replaced by rename: the new file was written to"
@@ -62,6 +65,8 @@ if [[ -n "$first" ]]; then
         kill -KILL "$second_pid"
     else
         press "$second" Right space Return
+        answer_dialog QUILLMAR Return || fail "two editors: no dialog said why the save was refused"
+        press "$second" Escape
         program_pid=$second_pid
         wait_for 200 eval '! kill -0 "$second_pid" 2>/dev/null' || true
         cp "$work/second.output" "$work/output"

@@ -67,25 +67,32 @@ void WindowFrontEnd::entered_graphics_mode() {
     drop_text_ = false;
 }
 
-KeyCode WindowFrontEnd::wait_key(const std::uint8_t* rgb, std::uint64_t serial) {
-    if (closed_) return keys::esc;
+WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::uint64_t serial) {
+    if (closed_) return {false, keys::esc};
     if (!typed_.empty()) {
         const KeyCode key = typed_.front();
         typed_.pop_front();
-        return key;
+        return {false, key};
     }
 
-    if (!show_frame(rgb, serial)) return keys::esc;
+    if (!show_frame(rgb, serial)) return {false, keys::esc};
     SDL_Event event;
     while (next_event(event)) {
         switch (event.type) {
-        case SDL_QUIT:   // the last window closed, or SIGINT or SIGTERM
+        case SDL_QUIT:   // SIGINT or SIGTERM: ends as Esc, asking nothing
             closed_ = true;
-            return keys::esc;
+            return {false, keys::esc};
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                closed_ = true;
-                return keys::esc;
+                // Closed by its button or the desktop's key: an edit is not
+                // lost without a word.
+                const CloseAnswer answer = unsaved_ ? ask_before_closing() : CloseAnswer::discard;
+                if (answer == CloseAnswer::save) return {false, keys::enter};
+                if (answer == CloseAnswer::discard) {
+                    closed_ = true;
+                    return {false, keys::esc};
+                }
+                break;
             }
             // Any change to the window is shown with a new frame: besides
             // exposure and size, a Wayland compositor takes a change of the
@@ -98,17 +105,25 @@ KeyCode WindowFrontEnd::wait_key(const std::uint8_t* rgb, std::uint64_t serial) 
             if (!make_textures()) {
                 screen_fault_ = fail();
                 closed_ = true;
-                return keys::esc;
+                return {false, keys::esc};
             }
             present();
             break;
         case SDL_RENDER_TARGETS_RESET:
             present();
             break;
+        case SDL_MOUSEBUTTONDOWN: {
+            Input click{true, {}, 0, 0};
+            if (event.button.button == SDL_BUTTON_LEFT &&
+                clicked_pixel(event.button.x, event.button.y, click.x, click.y)) {
+                return click;
+            }
+            break;
+        }
         case SDL_KEYDOWN: {
             const KeyPress press = classify_key_press(event.key.keysym);
             drop_text_ = press.kind != KeyPressKind::text;
-            if (press.kind == KeyPressKind::bios_key) return press.key;
+            if (press.kind == KeyPressKind::bios_key) return {false, press.key};
             if (press.kind == KeyPressKind::toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
             if (press.kind == KeyPressKind::screenshot && event.key.repeat == 0) take_screenshot();
             break;
@@ -119,7 +134,7 @@ KeyCode WindowFrontEnd::wait_key(const std::uint8_t* rgb, std::uint64_t serial) 
             if (!typed_.empty()) {
                 const KeyCode key = typed_.front();
                 typed_.pop_front();
-                return key;
+                return {false, key};
             }
             break;
         default:
@@ -129,7 +144,55 @@ KeyCode WindowFrontEnd::wait_key(const std::uint8_t* rgb, std::uint64_t serial) 
     // The wait fails only when SDL's events are gone; nobody can type now.
     screen_fault_ = fail();
     closed_ = true;
-    return keys::esc;
+    return {false, keys::esc};
+}
+
+KeyCode WindowFrontEnd::wait_key(const std::uint8_t* rgb, std::uint64_t serial) {
+    for (;;) {
+        const Input input = wait_input(rgb, serial);
+        if (!input.click) return input.key;
+    }
+}
+
+// The pixel of the 640x350 screen under a point of the window, which shows
+// it letterboxed in its 4:3 area; false for a point on the bars.
+bool WindowFrontEnd::clicked_pixel(int window_x, int window_y, std::int16_t& x, std::int16_t& y) {
+    int window_width = 0, window_height = 0, width = 0, height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (window_width <= 0 || window_height <= 0) return false;
+    // The renderer's pixels, which a desktop that scales may make more than
+    // the window's points.
+    const double across = static_cast<double>(width) / window_width;
+    const double down = static_cast<double>(height) / window_height;
+    const PixelRect area = letterbox({width, height});
+    if (area.width <= 0 || area.height <= 0) return false;
+    const double at_x = (window_x + 0.5) * across - area.x;
+    const double at_y = (window_y + 0.5) * down - area.y;
+    if (at_x < 0 || at_y < 0 || at_x >= area.width || at_y >= area.height) return false;
+    x = static_cast<std::int16_t>(at_x * screen_width / area.width);
+    y = static_cast<std::int16_t>(at_y * screen_height / area.height);
+    return true;
+}
+
+WindowFrontEnd::CloseAnswer WindowFrontEnd::ask_before_closing() {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(CloseAnswer::cancel), "Cancel"},
+        {0, static_cast<int>(CloseAnswer::discard), "Discard"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(CloseAnswer::save), "Save"},
+    };
+    const std::string text = "The palette of " + (picture_name_.empty() ? std::string("the picture") : picture_name_) +
+                             " was edited. Save it into the file before closing?";
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, window_, "QUILLMAR: save the palette?", text.c_str(),
+                                    static_cast<int>(std::size(buttons)), buttons, nullptr};
+    int chosen = static_cast<int>(CloseAnswer::cancel);
+    // A box that cannot be shown keeps the window: nothing is lost that way.
+    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) return CloseAnswer::cancel;
+    return static_cast<CloseAnswer>(chosen);
+}
+
+void WindowFrontEnd::show_message(const char* title, const char* text) {
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window_);
 }
 
 void WindowFrontEnd::show(const std::uint8_t* rgb, std::uint64_t serial) {
@@ -166,7 +229,7 @@ void WindowFrontEnd::take_screenshot() {
     if (frame_ == nullptr) return;
     std::string note;
     try {
-        note = save_window_screenshot(frame_, title_);
+        note = save_window_screenshot(frame_, picture_name_);
     } catch (const std::bad_alloc&) {
         note = "screenshot not saved: out of memory";
     }
@@ -196,6 +259,8 @@ Fault WindowFrontEnd::open_window() {
     // A program that sits waiting for keys has no business keeping the screen
     // saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Closing the window is a question for the program to ask, not an end.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const std::string drivers = display_drivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

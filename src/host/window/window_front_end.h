@@ -39,13 +39,27 @@ public:
 
     void entered_graphics_mode();
     void leaving_graphics_mode() { close_window(); }
+    // A key, or a left click on a pixel of the 640x350 screen.
+    struct Input {
+        bool click = false;
+        KeyCode key;
+        std::int16_t x = 0;
+        std::int16_t y = 0;
+    };
+    Input wait_input(const std::uint8_t* rgb, std::uint64_t serial);
     KeyCode wait_key(const std::uint8_t* rgb, std::uint64_t serial);
+    void set_picture_name(const char* name) { picture_name_ = name; }
+    void set_unsaved(bool unsaved) { unsaved_ = unsaved; }
+    void show_message(const char* title, const char* text);
     void show(const std::uint8_t* rgb, std::uint64_t serial);
     void set_title(const char* title);
     const Fault& screen_fault() const { return screen_fault_; }
 
 private:
     bool show_frame(const std::uint8_t* rgb, std::uint64_t serial);
+    enum class CloseAnswer { save, discard, cancel };
+    CloseAnswer ask_before_closing();
+    bool clicked_pixel(int window_x, int window_y, std::int16_t& x, std::int16_t& y);
     Fault open_window();
     void place_window();
     Fault fail();
@@ -59,6 +73,8 @@ private:
     void close_window();
 
     std::string title_;   // the program's, shown whenever no note is
+    std::string picture_name_;
+    bool unsaved_ = false;
     WindowScaling scaling_;
     Fault screen_fault_;  // the window could not be opened
     bool video_started_ = false;

@@ -85,9 +85,32 @@ bool screen_fault(const QuillmarWindow* window, char* text, std::size_t capacity
     return true;
 }
 
+std::uint32_t wait_input(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial, std::int16_t* x,
+                         std::int16_t* y) noexcept {
+    quillmar::WindowFrontEnd::Input input{false, quillmar::keys::esc, 0, 0};
+    guarded(window, [&input, rgb, serial](quillmar::WindowFrontEnd& front_end) { input = front_end.wait_input(rgb, serial); });
+    if (window->failed) input = {false, quillmar::keys::esc, 0, 0};
+    if (input.click) {
+        *x = input.x;
+        *y = input.y;
+        return window_input_click;
+    }
+    return static_cast<std::uint32_t>(input.key.scan << 8 | input.key.character);
+}
+
+void set_picture_name(QuillmarWindow* window, const char* name) noexcept {
+    guarded(window, [name](quillmar::WindowFrontEnd& front_end) { front_end.set_picture_name(name); });
+}
+
+void set_unsaved(QuillmarWindow* window, bool unsaved) noexcept { window->front_end.set_unsaved(unsaved); }
+
+void show_message(QuillmarWindow* window, const char* title, const char* text) noexcept {
+    guarded(window, [title, text](quillmar::WindowFrontEnd& front_end) { front_end.show_message(title, text); });
+}
+
 constexpr QuillmarWindowCalls calls = {
     quillmar_window_calls_version, create, destroy, set_title, entered_graphics_mode, leaving_graphics_mode,
-    show, wait_key, screen_fault,
+    show, wait_key, screen_fault, wait_input, set_picture_name, set_unsaved, show_message,
 };
 
 }  // namespace

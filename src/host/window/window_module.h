@@ -36,9 +36,23 @@ struct QuillmarWindowCalls {
     // Why the window could not be shown, copied into `text` (NUL-terminated,
     // cut to `capacity`); false when it could.
     bool (*screen_fault)(const QuillmarWindow* window, char* text, std::size_t capacity);
+    // As wait_key, but a left click on the picture comes back too: then bit
+    // 16 of the result is set and `x`, `y` say which of the 640x350 screen's
+    // pixels was clicked, at any size of the window.
+    std::uint32_t (*wait_input)(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial,
+                                std::int16_t* x, std::int16_t* y);
+    // The picture's name (printable), for the names of the window's own
+    // screenshots.
+    void (*set_picture_name)(QuillmarWindow* window, const char* name);
+    // Whether the palette differs from the file's: closing the window then
+    // asks whether to save.
+    void (*set_unsaved)(QuillmarWindow* window, bool unsaved);
+    // A message for the person, in a dialog they close (printable text).
+    void (*show_message)(QuillmarWindow* window, const char* title, const char* text);
 };
 
-inline constexpr std::uint32_t quillmar_window_calls_version = 1;
+inline constexpr std::uint32_t quillmar_window_calls_version = 2;
+inline constexpr std::uint32_t window_input_click = 1u << 16;
 
 // The module's one exported symbol.
 const QuillmarWindowCalls* quillmar_window_calls(void);

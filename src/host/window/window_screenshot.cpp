@@ -17,31 +17,19 @@ namespace quillmar {
 
 namespace {
 
-constexpr std::string_view title_start = "QUILLMAR - ";
 constexpr std::string_view unnamed = "quillmar";
 // Room for "-NUMBER.png" within the 255 bytes a file's name may take.
 constexpr std::size_t longest_base_name = 200;
 // Past this many files of one name, something else is filling the folder.
 constexpr int highest_number = 99999;
 
-bool ends_a_pcx_name(std::string_view text, std::size_t at) {
-    if (at + 4 > text.size() || text[at] != '.') return false;
-    for (std::size_t i = 1; i < 4; ++i) {
-        if ((text[at + i] | 0x20) != "pcx"[i - 1]) return false;
-    }
-    return at + 4 == text.size() || text[at + 4] == ' ';
-}
-
-// The name as the title gives it: up to its .pcx, when it has one, else up
-// to what the title adds after it in parentheses, such as "(read-only)".
-std::string_view name_in_title(std::string_view title) {
-    if (!title.starts_with(title_start)) return {};
-    std::string_view name = title.substr(title_start.size());
-    for (std::size_t at = name.size(); at-- > 0;) {
-        if (ends_a_pcx_name(name, at)) return name.substr(0, at);
-    }
-    if (name.ends_with(')')) {
-        if (const std::size_t note = name.rfind(" ("); note != std::string_view::npos) return name.substr(0, note);
+// The picture's name without its .pcx (any case).
+std::string_view without_pcx(std::string_view name) {
+    if (name.size() > 4 && name[name.size() - 4] == '.') {
+        const std::string_view extension = name.substr(name.size() - 3);
+        if ((extension[0] | 0x20) == 'p' && (extension[1] | 0x20) == 'c' && (extension[2] | 0x20) == 'x') {
+            name.remove_suffix(4);
+        }
     }
     return name;
 }
@@ -115,22 +103,22 @@ std::string write_png(int handle, PixelSize size, const std::vector<std::uint8_t
 
 }  // namespace
 
-std::string screenshot_base_name(std::string_view title) {
-    std::string_view name = name_in_title(title);
+std::string screenshot_base_name(std::string_view picture_name) {
+    std::string_view name = without_pcx(picture_name);
     if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
     name = cut(name, longest_base_name);
     if (name.empty() || name == "." || name == "..") name = unnamed;
     return std::string(name);
 }
 
-std::string save_window_screenshot(const std::uint8_t* rgb, std::string_view title) {
+std::string save_window_screenshot(const std::uint8_t* rgb, std::string_view picture_name) {
     const std::string folder = pictures_folder();
     if (folder.empty()) return "screenshot not saved: no pictures folder and no home folder are set";
     const PixelSize size = screenshot_size();
     std::vector<std::uint8_t> pixels(std::size_t(size.width) * std::size_t(size.height) * 3);
     scale_evenly(rgb, size, pixels);
 
-    const std::string base = screenshot_base_name(title);
+    const std::string base = screenshot_base_name(picture_name);
     NewFile file = create_first_free(folder, base);
     if (file.handle < 0 && file.error == EEXIST) {
         return "screenshot not saved: " + folder + " has " + base + "-1.png to " + base + "-" +

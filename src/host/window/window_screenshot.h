@@ -11,13 +11,13 @@
 namespace quillmar {
 
 // What the screenshot's files are called before their number: the picture's
-// name in a "QUILLMAR - NAME..." title, without its folder and its .pcx, or
-// "quillmar" when the title names none. The title's name is printable
-// already, so no control character reaches the file's name.
-std::string screenshot_base_name(std::string_view title);
+// name without its folder and its .pcx, or "quillmar" when there is none.
+// The program hands the name over printable, so no control character
+// reaches the file's name.
+std::string screenshot_base_name(std::string_view picture_name);
 
 // Saves the 640x350 RGB frame and says how that went, in words for the
 // window's title: where it was saved, or why not and where.
-std::string save_window_screenshot(const std::uint8_t* rgb, std::string_view title);
+std::string save_window_screenshot(const std::uint8_t* rgb, std::string_view picture_name);
 
 }  // namespace quillmar
