@@ -195,17 +195,23 @@ wait_for() {
     return 1
 }
 
-# answer_dialog TITLE KEY: waits for the program's dialog of that exact
-# title and answers it with KEY (Return takes the default button, Escape
-# the one for leaving); false when no such dialog came. SDL's dialogs are
-# not found by xdotool's search, so the window tree is read instead.
-answer_dialog() {
+# find_dialog TITLE: prints the window of the program's dialog of that exact
+# title once it is there; false when none came. SDL's dialogs are not found
+# by xdotool's search, so the window tree is read instead.
+find_dialog() {
     local dialog=
     for _ in $(seq 200); do
         dialog=$(xwininfo -root -tree | awk -v name=" \"$1\": " 'index($0, name) { print $1; exit }')
-        [[ -n "$dialog" ]] && break
+        [[ -n "$dialog" ]] && { echo "$dialog"; return 0; }
         sleep 0.1
     done
-    [[ -n "$dialog" ]] || return 1
+    return 1
+}
+
+# answer_dialog TITLE KEY: answers that dialog with KEY (Return takes the
+# default button, Escape the one for leaving); false when none came.
+answer_dialog() {
+    local dialog
+    dialog=$(find_dialog "$1") || return 1
     xdotool windowfocus --sync "$dialog" key "$2"
 }
