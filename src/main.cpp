@@ -50,10 +50,13 @@ int run_quillmar(int argc, char** argv) {
     }
 
     std::unique_ptr<FrontEnd> front_end;
+    WindowOnDemand* window = nullptr;
     if (settings.headless) {
         front_end = std::make_unique<FrontEnd>();
     } else {
-        front_end = std::make_unique<WindowOnDemand>();
+        auto on_demand = std::make_unique<WindowOnDemand>(settings.errors_in_dialog);
+        window = on_demand.get();
+        front_end = std::move(on_demand);
     }
 
     Screenshots screenshots(settings.screenshot_pattern, *front_end);
@@ -85,6 +88,8 @@ int run_quillmar(int argc, char** argv) {
         pc->dos.report_error(line.text());
         exit_code = 1;
     }
+    // Started from the desktop, the lines on standard error are read by nobody.
+    if (window != nullptr) window->show_reported_errors();
     return exit_code;
 }
 

@@ -77,6 +77,10 @@ std::vector<MessageCase> every_piece_everywhere() {
                          .arguments = {"{dir}/sample.pcx"},
                          .environment = {"QUILLMAR_SCALING=x" + piece.bytes},
                          .line = "quillmar: QUILLMAR_SCALING must be even or nearest, not \"x" + piece.shown + "\""});
+        cases.push_back({.name = "errors_" + name,
+                         .arguments = {"{dir}/sample.pcx"},
+                         .environment = {"QUILLMAR_ERRORS=x" + piece.bytes},
+                         .line = "quillmar: QUILLMAR_ERRORS must be stderr or dialog, not \"x" + piece.shown + "\""});
         // A line end is a blank between keys: it never reaches the message.
         if (piece.bytes != "\r" && piece.bytes != "\n") {
             cases.push_back({.name = "keys_" + name,

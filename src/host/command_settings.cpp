@@ -69,6 +69,16 @@ bool read_command_settings(int argc, char** argv, CommandSettings& settings, std
         settings.pc.keys = std::move(script.keys);
     }
 
+    const char* errors = std::getenv("QUILLMAR_ERRORS");
+    if (errors != nullptr && *errors != '\0') {
+        if (strcasecmp(errors, "dialog") == 0) {
+            settings.errors_in_dialog = true;
+        } else if (strcasecmp(errors, "stderr") != 0) {
+            error = "quillmar: QUILLMAR_ERRORS must be stderr or dialog, not \"" + printable(errors) + "\"";
+            return false;
+        }
+    }
+
     if (const char* screenshot = std::getenv("QUILLMAR_SCREENSHOT")) {
         settings.screenshot_pattern = screenshot;
     }

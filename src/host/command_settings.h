@@ -12,6 +12,7 @@ struct CommandSettings {
     PcSettings pc;
     bool headless = false;                // QUILLMAR_DISPLAY=headless
     std::string screenshot_pattern;       // QUILLMAR_SCREENSHOT
+    bool errors_in_dialog = false;        // QUILLMAR_ERRORS=dialog, as the desktop entry starts it
 };
 
 // Reads the arguments and the QUILLMAR_* environment. A setting that cannot

@@ -41,6 +41,7 @@ public:
     void status_changed(const ProgramStatus& status) override { shown_on_.status_changed(status); }
     bool tell_person(const char* text) override { return shown_on_.tell_person(text); }
     void show_help() override { shown_on_.show_help(); }
+    void error_reported(const char* line) override { shown_on_.error_reported(line); }
     Fault screen_fault() const override { return shown_on_.screen_fault(); }
 
     // The first screenshot that could not be written, if any, and whether it

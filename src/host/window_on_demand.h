@@ -18,7 +18,9 @@ namespace quillmar {
 
 class WindowOnDemand final : public FrontEnd {
 public:
-    WindowOnDemand() = default;
+    // `errors_in_dialog`: the run was started from the desktop, where nobody
+    // reads standard error, so its error lines are shown in a dialog too.
+    explicit WindowOnDemand(bool errors_in_dialog = false) : errors_in_dialog_(errors_in_dialog) {}
     ~WindowOnDemand() override {
         if (window_ != nullptr) calls_->destroy(window_);
     }
@@ -65,6 +67,23 @@ public:
         calls_->show_message(window_, "QUILLMAR", printable(text).c_str());
         return true;
     }
+    void error_reported(const char* line) override {
+        if (!errors_in_dialog_) return;
+        if (!errors_.empty()) errors_ += '\n';
+        errors_ += printable(line);
+    }
+    // At the end of the run: the lines reported, if any, in a dialog the
+    // person closes; the window module is loaded for it if the run never
+    // showed a window.
+    void show_reported_errors() {
+        if (errors_.empty()) return;
+        if (window_ == nullptr && calls_ == nullptr && !load_fault_) {
+            Fault ignored;
+            calls_ = load_window_module(ignored);
+            if (calls_ != nullptr) window_ = calls_->create(title_.c_str());
+        }
+        if (window_ != nullptr) calls_->show_message(window_, "QUILLMAR", errors_.c_str());
+    }
     void show_help() override {
         if (window_ != nullptr) calls_->show_message(window_, "QUILLMAR: keys", help_keys);
     }
@@ -107,6 +126,8 @@ private:
         return true;
     }
 
+    bool errors_in_dialog_;
+    std::string errors_;
     std::string title_ = "QUILLMAR";   // until DOS has opened the file
     std::string file_name_;
     WriteAccess access_ = WriteAccess::granted;

@@ -109,6 +109,7 @@ Fault DosServices::print_text(const char* dollar_terminated) {
 }
 
 void DosServices::report_error(const char* line) {
+    observer_.error_reported(line);
     std::fputs(line, standard_error_);
     std::fputc('\n', standard_error_);
     std::fflush(standard_error_);

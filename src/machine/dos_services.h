@@ -41,6 +41,7 @@ public:
     virtual void status_changed(const ProgramStatus& status) = 0;
     virtual bool tell_person(const char* text) = 0;
     virtual void help_requested() = 0;
+    virtual void error_reported(const char* line) = 0;
 
 protected:
     ~DosObserver() = default;

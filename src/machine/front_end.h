@@ -42,6 +42,8 @@ public:
     virtual bool tell_person(const char* /*text*/) { return false; }
     // F1: the keys, for the person to read.
     virtual void show_help() {}
+    // A line the program wrote on standard error.
+    virtual void error_reported(const char* /*line*/) {}
     // Why the screen could not be shown at a wait for a key, if it could
     // not; that wait and every later one in this mode gave Esc.
     virtual Fault screen_fault() const { return {}; }

@@ -40,4 +40,6 @@ bool Pc::tell_person(const char* text) { return front_end_.tell_person(text); }
 
 void Pc::help_requested() { front_end_.show_help(); }
 
+void Pc::error_reported(const char* line) { front_end_.error_reported(line); }
+
 }  // namespace quillmar

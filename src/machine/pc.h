@@ -50,6 +50,7 @@ private:
     void status_changed(const ProgramStatus& status) override;
     bool tell_person(const char* text) override;
     void help_requested() override;
+    void error_reported(const char* line) override;
 
     // The screen as the monitor gets it now, scanned out for a front end that
     // looks at frames; for one that does not, the frame is never filled.

@@ -4,7 +4,8 @@
 # moves the cursor, at the first size, at an odd size with black bars and in
 # fullscreen, as the title tells; a click on the bars does nothing; F1 shows
 # the keys in a dialog; closing the window with an edit asks, and Cancel
-# keeps the window, Discard leaves the file and Save writes it.
+# keeps the window, Discard leaves the file and Save writes it; a run started
+# as the desktop entry starts it shows its error in a dialog.
 #
 # Usage: window_editing_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
@@ -98,6 +99,22 @@ if [[ -n "$window" ]]; then
 fi
 check_exit "Save"
 [[ $(od -An -tx1 -j16 -N3 "$work/pic.pcx" | tr -d ' ') == 550000 ]] || fail "Save did not write colour 0 as 55h 00h 00h"
+
+# Started as the desktop entry starts it, a file that cannot be opened is
+# told in a dialog as well as on standard error; from a terminal or a script,
+# never in a dialog.
+status=0
+(cd "$work" && QUILLMAR_ERRORS=dialog exec "$quillmar" missing.pcx </dev/null >"$work/output" 2>&1) &
+program_pid=$!
+answer_dialog QUILLMAR Return || fail "the desktop's run showed no dialog of its error"
+wait "$program_pid" || status=$?
+program_pid=
+[[ $status -eq 1 ]] || fail "the desktop's run: exit code $status, not 1"
+[[ "$(cat "$work/output")" == "quillmar: cannot open missing.pcx: No such file or directory" ]] ||
+    fail "the desktop's run said \"$(cat "$work/output")\" on standard error"
+status=0
+(cd "$work" && exec timeout 10 "$quillmar" missing.pcx </dev/null >"$work/output" 2>&1) || status=$?
+[[ $status -eq 1 ]] || fail "a terminal's run of a missing file: exit code $status, not 1 (a dialog waited?)"
 
 # Without an edit, closing asks nothing.
 start_program
