@@ -12,7 +12,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
 begin_test "$@"
 
-require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmtoplainpnm c++ setpriv
+require_tools Xvfb xdotool xwd xwdtopnm pnmcut pnmtoplainpnm xwininfo c++ setpriv
 build_x_window_probe
 c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
 start_x 1024x768
@@ -221,13 +221,24 @@ chmod 444 "$work/read-only/pic.pcx"
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(read-only\)( - |$)' | head -n 1) || true
 if [[ -n "$window" ]]; then
-    xdotool windowfocus --sync "$window"
-    xdotool key Escape
+    # Enter with an edit is refused in a dialog, and the window stays.
+    xdotool windowfocus --sync "$window" key space Return
+    answer_dialog QUILLMAR Return || fail "a read-only file: Enter's refusal showed no dialog"
+    sleep 0.3
+    kill -0 "$program_pid" 2>/dev/null || fail "a read-only file: the refused Enter ended the program"
+    xdotool windowfocus --sync "$window" key Escape
 else
     fail "no window titled \"QUILLMAR - pic.pcx (read-only)\" appeared"
     cat "$work/output" >&2
 fi
-check_exit "a read-only file"
+# The edit never saved is told at the end too.
+status=0
+wait_for 200 eval '! kill -0 "$program_pid" 2>/dev/null' || { kill -KILL "$program_pid"; fail "a read-only file: the program did not end"; }
+wait "$program_pid" || status=$?
+program_pid=
+[[ $status -eq 1 ]] || fail "a read-only file: exit code $status, not 1"
+[[ "$(cat "$work/output")" == "quillmar: could not save the palette to pic.pcx: the file is read-only" ]] ||
+    fail "a read-only file: said \"$(cat "$work/output")\""
 cmp -s "$work/original.pcx" "$work/read-only/pic.pcx" || fail "a read-only file: the file was changed"
 
 # Without a display there is one line telling how to do without one, once
