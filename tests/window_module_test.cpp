@@ -65,7 +65,8 @@ TEST_F(WindowModuleTest, AWindowWithoutADisplaySaysWhyAndTypesEsc) {
     std::array<char, 256> reason{};
     EXPECT_FALSE(calls.screen_fault(window, reason.data(), reason.size())) << "no frame was shown yet";
     calls.set_title(window, "QUILLMAR - pic.pcx (read-only)");
-    const std::uint16_t key = calls.wait_key(window, rgb, 1);
+    std::int16_t x = -1, y = -1;
+    const std::uint32_t key = calls.wait_input(window, rgb, 1, &x, &y);
     EXPECT_EQ(key, keys::esc.scan << 8 | keys::esc.character);
     ASSERT_TRUE(calls.screen_fault(window, reason.data(), reason.size()));
     EXPECT_EQ(std::string(reason.data()), "DISPLAY is not set");
@@ -74,7 +75,8 @@ TEST_F(WindowModuleTest, AWindowWithoutADisplaySaysWhyAndTypesEsc) {
     short_room.fill('x');
     ASSERT_TRUE(calls.screen_fault(window, short_room.data(), short_room.size()));
     EXPECT_EQ(std::string(short_room.data()), "DISPLAY");
-    EXPECT_EQ(calls.wait_key(window, rgb, 2), key) << "a closed window types Esc";
+    EXPECT_EQ(calls.wait_input(window, rgb, 2, &x, &y), key) << "a closed window types Esc";
+    EXPECT_EQ(x, -1) << "no click came";
     calls.leaving_graphics_mode(window);
     calls.destroy(window);
 }

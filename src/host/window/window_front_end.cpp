@@ -147,13 +147,6 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
     return {false, keys::esc};
 }
 
-KeyCode WindowFrontEnd::wait_key(const std::uint8_t* rgb, std::uint64_t serial) {
-    for (;;) {
-        const Input input = wait_input(rgb, serial);
-        if (!input.click) return input.key;
-    }
-}
-
 // The pixel of the 640x350 screen under a point of the window, which shows
 // it letterboxed in its 4:3 area; false for a point on the bars.
 bool WindowFrontEnd::clicked_pixel(int window_x, int window_y, std::int16_t& x, std::int16_t& y) {

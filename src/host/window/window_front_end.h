@@ -47,7 +47,6 @@ public:
         std::int16_t y = 0;
     };
     Input wait_input(const std::uint8_t* rgb, std::uint64_t serial);
-    KeyCode wait_key(const std::uint8_t* rgb, std::uint64_t serial);
     void set_picture_name(const char* name) { picture_name_ = name; }
     void set_unsaved(bool unsaved) { unsaved_ = unsaved; }
     void show_message(const char* title, const char* text);

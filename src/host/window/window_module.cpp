@@ -70,13 +70,6 @@ void show(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial)
     guarded(window, [rgb, serial](quillmar::WindowFrontEnd& front_end) { front_end.show(rgb, serial); });
 }
 
-std::uint16_t wait_key(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial) noexcept {
-    KeyCode key = quillmar::keys::esc;
-    guarded(window, [&key, rgb, serial](quillmar::WindowFrontEnd& front_end) { key = front_end.wait_key(rgb, serial); });
-    if (window->failed) key = quillmar::keys::esc;
-    return static_cast<std::uint16_t>(key.scan << 8 | key.character);
-}
-
 bool screen_fault(const QuillmarWindow* window, char* text, std::size_t capacity) noexcept {
     const quillmar::Fault& fault = window->failed ? window->failed : window->front_end.screen_fault();
     if (!fault || capacity == 0) return static_cast<bool>(fault);
@@ -110,7 +103,7 @@ void show_message(QuillmarWindow* window, const char* title, const char* text) n
 
 constexpr QuillmarWindowCalls calls = {
     quillmar_window_calls_version, create, destroy, set_title, entered_graphics_mode, leaving_graphics_mode,
-    show, wait_key, screen_fault, wait_input, set_picture_name, set_unsaved, show_message,
+    show, screen_fault, wait_input, set_picture_name, set_unsaved, show_message,
 };
 
 }  // namespace

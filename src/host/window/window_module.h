@@ -30,15 +30,14 @@ struct QuillmarWindowCalls {
     // until the next call that hands a frame over. A frame of a serial shown
     // before is not sent to the screen again.
     void (*show)(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial);
-    // Shows a frame and waits for a key typed into the window: the BIOS
-    // pair, the scan code in the high byte. Esc once the window is closed.
-    std::uint16_t (*wait_key)(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial);
     // Why the window could not be shown, copied into `text` (NUL-terminated,
     // cut to `capacity`); false when it could.
     bool (*screen_fault)(const QuillmarWindow* window, char* text, std::size_t capacity);
-    // As wait_key, but a left click on the picture comes back too: then bit
-    // 16 of the result is set and `x`, `y` say which of the 640x350 screen's
-    // pixels was clicked, at any size of the window.
+    // Shows a frame and waits for a key typed into the window: the BIOS
+    // pair, the scan code in the high byte. Esc once the window is closed.
+    // A left click on the picture comes back too: then bit 16 of the result
+    // is set and `x`, `y` say which of the 640x350 screen's pixels was
+    // clicked, at any size of the window.
     std::uint32_t (*wait_input)(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial,
                                 std::int16_t* x, std::int16_t* y);
     // The picture's name (printable), for the names of the window's own
