@@ -1,5 +1,8 @@
 #include "expected_editing.h"
 
+#include <tuple>
+#include <utility>
+
 #include "picture/palette.h"
 
 namespace quillmar::fuzzing {
@@ -25,8 +28,11 @@ ExpectedEditing expected_editing(const std::vector<std::uint8_t>& image,
     }
 
     // The cursor wraps around at every edge; row k stands for bit 5 - k.
+    // Backspace undoes the last flip not undone yet and brings the cursor to
+    // it; a flip forgets what could be redone.
     int column = 0;
     int row = 0;
+    std::vector<std::pair<int, int>> flips;
     for (const KeyCode key : keys) {
         if (key.character == keys::esc.character) return editing;
         if (key.character == keys::enter.character) {
@@ -35,6 +41,13 @@ ExpectedEditing expected_editing(const std::vector<std::uint8_t>& image,
         }
         if (key.character == keys::space.character) {
             editing.palette[static_cast<std::size_t>(column)] ^= static_cast<PaletteValue>(0x20 >> row);
+            flips.emplace_back(column, row);
+        } else if (key == keys::backspace) {
+            if (!flips.empty()) {
+                std::tie(column, row) = flips.back();
+                flips.pop_back();
+                editing.palette[static_cast<std::size_t>(column)] ^= static_cast<PaletteValue>(0x20 >> row);
+            }
         } else if (key == keys::up) {
             row = (row + bit_rows - 1) % bit_rows;
         } else if (key == keys::down) {
