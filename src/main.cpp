@@ -13,6 +13,7 @@
 #include "host/command_settings.h"
 #include "host/console_key.h"
 #include "host/help_text.h"
+#include "host/palette_command.h"
 #include "host/process_start.h"
 #include "host/screenshot.h"
 #include "host/window_on_demand.h"
@@ -41,6 +42,9 @@ int run_quillmar(int argc, char** argv) {
         }
         return 0;
     }
+
+    // Palettes in and out, for scripts: no display is started.
+    if (argc > 1 && std::strcmp(argv[1], "--palette") == 0) return run_palette_command(argc - 2, argv + 2);
 
     CommandSettings settings;
     std::string error;

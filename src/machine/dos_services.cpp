@@ -46,10 +46,17 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments) {
     return tail;
 }
 
-OpenResult DosServices::open_file(char* name) {
-    OpenResult opened = open_for_editing(name);
-    if (opened.fault.os_error == ENOENT) opened = open_ignoring_case(name, opened);
+OpenResult DosServices::open_file(char* name, FileAccess wanted) {
+    OpenResult opened = open_as_wanted(name, wanted);
+    if (opened.fault.os_error == ENOENT) opened = open_ignoring_case(name, wanted, opened);
     if (!opened.fault) observer_.file_opened(name, opened);
+    return opened;
+}
+
+OpenResult DosServices::open_as_wanted(const char* name, FileAccess wanted) {
+    if (wanted == FileAccess::read_write) return open_for_editing(name);
+    OpenResult opened = files_.open(name, FileAccess::read_only);
+    if (!opened.fault) opened.access = WriteAccess::read_only;
     return opened;
 }
 
@@ -68,7 +75,7 @@ OpenResult DosServices::open_for_editing(const char* name) {
     return opened;
 }
 
-OpenResult DosServices::open_ignoring_case(char* name, const OpenResult& missing) {
+OpenResult DosServices::open_ignoring_case(char* name, FileAccess wanted, const OpenResult& missing) {
     char* const last_part = name + last_part_offset(name);
     if (*last_part == '\0') return missing;
     CaseMatches matches(last_part);
@@ -90,9 +97,19 @@ OpenResult DosServices::open_ignoring_case(char* name, const OpenResult& missing
     // A match has the length of what was typed, so it is put in its place.
     const std::size_t length = std::strlen(last_part);
     std::memcpy(last_part, matches.first(), length);
-    const OpenResult opened = open_for_editing(name);
+    const OpenResult opened = open_as_wanted(name, wanted);
     if (opened.fault) std::memcpy(last_part, matches.wanted(), length);
     return opened;
+}
+
+Fault DosServices::write_output(const char* text, std::size_t count) {
+    errno = 0;
+    const bool written = std::fwrite(text, 1, count, standard_output_) == count;
+    if (std::fflush(standard_output_) != 0 || !written) {
+        std::clearerr(standard_output_);
+        return Fault::from_errno(errno != 0 ? errno : EIO);
+    }
+    return {};
 }
 
 Fault DosServices::print_text(const char* dollar_terminated) {

@@ -85,8 +85,11 @@ public:
     // file has the exact name, one whose name differs only in the case of the
     // last part's ASCII letters is opened, and that part of `name` is
     // rewritten to the file's own (the length stays); several such files are
-    // a fault that names them.
-    OpenResult open_file(char* name);
+    // a fault that names them. To only look (FileAccess::read_only), the file
+    // is opened for reading, with no lock.
+    OpenResult open_file(char* name, FileAccess wanted = FileAccess::read_write);
+    // Writes `count` bytes to standard output, as they are.
+    Fault write_output(const char* text, std::size_t count);
     TransferResult read_file(int handle, std::uint8_t* buffer, std::size_t count) {
         return files_.read(handle, buffer, count);
     }
@@ -107,7 +110,8 @@ public:
 
 private:
     OpenResult open_for_editing(const char* name);
-    OpenResult open_ignoring_case(char* name, const OpenResult& missing);
+    OpenResult open_as_wanted(const char* name, FileAccess wanted);
+    OpenResult open_ignoring_case(char* name, FileAccess wanted, const OpenResult& missing);
 
     CommandTail tail_;
     FileLayer& files_;
