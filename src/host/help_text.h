@@ -6,7 +6,12 @@ namespace quillmar {
 
 inline constexpr const char help_usage[] =
     "Usage: quillmar FILE[.pcx]\n"
+    "       quillmar --palette [--format=text|gpl|pal|hex|json] FILE...\n"
     "       quillmar --help | --version\n"
+    "\n"
+    "--palette prints each picture's 16 registers as the EGA shows them, with\n"
+    "no window and nothing written: e.g. quillmar --palette --format=gpl\n"
+    "title.pcx > title.gpl makes a GIMP palette of it.\n"
     "\n"
     "Edits the 16-colour palette of an EGA picture in a ZSoft PCX file: the\n"
     "picture is shown as an EGA showed it (640x350) with a grid of its 16\n"
