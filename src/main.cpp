@@ -45,6 +45,7 @@ int run_quillmar(int argc, char** argv) {
 
     // Palettes in and out, for scripts: no display is started.
     if (argc > 1 && std::strcmp(argv[1], "--palette") == 0) return run_palette_command(argc - 2, argv + 2);
+    if (argc > 1 && std::strncmp(argv[1], "--set-palette=", 14) == 0) return run_set_palette_command(argc - 1, argv + 1);
 
     CommandSettings settings;
     std::string error;

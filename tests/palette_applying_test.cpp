@@ -1,0 +1,166 @@
+// quillmar --set-palette on the built program: a palette from each kind of
+// source written into pictures through the editor's save, the batch going
+// on past the pictures that fail, --dry-run writing nothing, and the round
+// trip of every printed format changing no byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "quillmar_process.h"
+#include "temporary_directory.h"
+
+namespace quillmar {
+namespace {
+
+using testing::file_contents;
+using testing::ProcessOutcome;
+using testing::ProcessRequest;
+
+class PaletteApplyingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testing::make_sample_picture(directory_ / "pic.pcx"));
+        original_ = file_contents(directory_ / "pic.pcx");
+    }
+    ProcessOutcome run(std::vector<std::string> arguments) {
+        ProcessRequest request;
+        request.arguments = std::move(arguments);
+        request.working_directory = directory_.path();
+        request.environment = {"DISPLAY=", "WAYLAND_DISPLAY="};
+        return testing::run_quillmar(request, directory_.path());
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(directory_ / name, std::ios::binary) << bytes;
+    }
+    // The colour map bytes of register `index` in the picture now.
+    std::string register_bytes(const std::string& name, int index) {
+        return file_contents(directory_ / name).substr(16 + 3 * static_cast<std::size_t>(index), 3);
+    }
+
+    testing::TemporaryDirectory directory_;
+    std::string original_;
+};
+
+struct SourceCase {
+    const char* name;
+    std::string source_file;   // written as source.* before the run; "" for an inline source
+    std::string source;        // the file's bytes, or the inline text
+    std::string register_a;    // register a's three bytes after
+    std::string out;
+    std::string err;
+};
+
+std::ostream& operator<<(std::ostream& out, const SourceCase& c) { return out << c.name; }
+
+class PaletteSourceRunTest : public PaletteApplyingTest, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(PaletteSourceRunTest, SetsRegisterA) {
+    const SourceCase& c = GetParam();
+    std::string argument = c.source;
+    if (!c.source_file.empty()) {
+        write(c.source_file, c.source);
+        argument = c.source_file;
+    }
+    const ProcessOutcome outcome = run({"--set-palette=" + argument, "pic.pcx"});
+    EXPECT_EQ(outcome.exit_code, c.err.find("cannot take") == std::string::npos ? 0 : 1) << outcome.standard_error;
+    EXPECT_EQ(outcome.standard_output, c.out);
+    EXPECT_EQ(outcome.standard_error, c.err);
+    EXPECT_EQ(register_bytes("pic.pcx", 0), c.register_a);
+    const std::string after = file_contents(directory_ / "pic.pcx");
+    EXPECT_EQ(after.substr(0, 16) + after.substr(19), original_.substr(0, 16) + original_.substr(19))
+        << "bytes other than register a's changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, PaletteSourceRunTest,
+    ::testing::Values(
+        SourceCase{"inline_numbers", "", "63", std::string("\xff\xff\xff", 3), "pic.pcx: 1 register changed, 3 bytes written\n", ""},
+        SourceCase{"hex_list", "source.txt", "FF5555\n", std::string("\xff\x55\x55", 3),
+                   "pic.pcx: 1 register changed, 3 bytes written\n", ""},
+        SourceCase{"gimp", "source.gpl", "GIMP Palette\nName: one\n#\n255 255 85\tyellow\n", std::string("\xff\xff\x55", 3),
+                   "pic.pcx: 1 register changed, 3 bytes written\n", ""},
+        SourceCase{"jasc", "source.pal", "JASC-PAL\r\n0100\r\n1\r\n0 170 0\r\n", std::string("\x00\xaa\x00", 3),
+                   "pic.pcx: 1 register changed, 1 byte written\n", ""},
+        SourceCase{"off_the_ega_colours", "source.txt", "123456\n", std::string("\x00\x55\xaa", 3),
+                   "pic.pcx: 1 register changed, 2 bytes written\n", "quillmar: colour 0 #123456 -> 11h #0055AA\n"},
+        SourceCase{"not_a_palette", "source.txt", "hello\n", std::string("\x00\x00\x00", 3), "",
+                   "quillmar: cannot take a palette from source.txt: not a palette: \"hello\" is not how a GIMP or "
+                   "JASC palette, a list of RRGGBB colours or EGA colour numbers begin\n"},
+        SourceCase{"too_many", "", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17", std::string("\x00\x00\x00", 3), "",
+                   "quillmar: cannot take a palette from 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17: a palette of 17 "
+                   "colours; at most 16 can be set\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A batch goes on past the pictures that fail, and ends with exit 1.
+TEST_F(PaletteApplyingTest, ABatchWritesTheGoodOnesAndTellsTheRest) {
+    std::filesystem::copy_file(directory_ / "pic.pcx", directory_ / "GOOD.PCX");
+    std::filesystem::copy_file(directory_ / "pic.pcx", directory_ / "locked.pcx");
+    std::string wide = original_;
+    wide[65] = 1;   // one plane
+    wide[3] = 8;    // of 8 bits: a 256-colour picture
+    write("wide.pcx", wide);
+    // Held as an editor holds it: the batch may not write it.
+    const int held = open((directory_ / "locked.pcx").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    const ProcessOutcome outcome =
+        run({"--set-palette=63", "pic.pcx", "good", "missing.pcx", "wide.pcx", "pic.pcx", "locked.pcx"});
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_EQ(outcome.standard_output,
+              "pic.pcx: 1 register changed, 3 bytes written\n"
+              "GOOD.PCX: 1 register changed, 3 bytes written\n")
+        << "a file named twice is written once";
+    EXPECT_NE(outcome.standard_error.find(
+                  "quillmar: could not save the palette to locked.pcx: another QUILLMAR is editing it\n"),
+              std::string::npos)
+        << outcome.standard_error;
+    EXPECT_EQ(file_contents(directory_ / "locked.pcx"), original_);
+    close(held);
+    EXPECT_NE(outcome.standard_error.find("quillmar: cannot open missing.pcx: No such file or directory\n"), std::string::npos);
+    EXPECT_NE(outcome.standard_error.find("quillmar: cannot open wide.pcx: a 256-colour picture"), std::string::npos)
+        << outcome.standard_error;
+    EXPECT_EQ(file_contents(directory_ / "wide.pcx"), wide);
+    EXPECT_EQ(register_bytes("GOOD.PCX", 0), std::string("\xff\xff\xff", 3));
+}
+
+TEST_F(PaletteApplyingTest, ADryRunWritesNothing) {
+    const ProcessOutcome outcome = run({"--set-palette=63,63", "--dry-run", "pic.pcx"});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+    EXPECT_EQ(outcome.standard_output, "pic.pcx: would change 2 registers, 6 bytes\n");
+    EXPECT_EQ(file_contents(directory_ / "pic.pcx"), original_);
+}
+
+// What --palette prints, fed back, changes no byte: in every format, on a
+// picture whose colour map is off the EGA's levels too.
+TEST_F(PaletteApplyingTest, EveryPrintedFormatComesBackUnchanged) {
+    std::string picture = original_;
+    picture[16 + 6] = static_cast<char>(0xA8);
+    write("pic.pcx", picture);
+    ASSERT_EQ(run({"--set-palette=0,9,18,27,36,45,54,63", "pic.pcx"}).exit_code, 0);
+    const std::string edited = file_contents(directory_ / "pic.pcx");
+    for (const char* format : {"text", "gpl", "pal", "hex", "json"}) {
+        const ProcessOutcome printed = run({"--palette", std::string("--format=") + format, "pic.pcx"});
+        ASSERT_EQ(printed.exit_code, 0) << printed.standard_error;
+        write(std::string("palette.") + format, printed.standard_output);
+        const ProcessOutcome set = run({std::string("--set-palette=palette.") + format, "pic.pcx"});
+        if (std::string(format) == "text" || std::string(format) == "json") {
+            // Listings for people are not palettes to read back.
+            EXPECT_EQ(set.exit_code, 1) << format;
+        } else {
+            EXPECT_EQ(set.exit_code, 0) << format << ": " << set.standard_error;
+            EXPECT_EQ(set.standard_output, "pic.pcx: already has this palette\n") << format;
+        }
+        EXPECT_EQ(file_contents(directory_ / "pic.pcx"), edited) << format;
+    }
+}
+
+}  // namespace
+}  // namespace quillmar
