@@ -151,13 +151,8 @@ TEST_F(PaletteApplyingTest, EveryPrintedFormatComesBackUnchanged) {
         ASSERT_EQ(printed.exit_code, 0) << printed.standard_error;
         write(std::string("palette.") + format, printed.standard_output);
         const ProcessOutcome set = run({std::string("--set-palette=palette.") + format, "pic.pcx"});
-        if (std::string(format) == "text" || std::string(format) == "json") {
-            // Listings for people are not palettes to read back.
-            EXPECT_EQ(set.exit_code, 1) << format;
-        } else {
-            EXPECT_EQ(set.exit_code, 0) << format << ": " << set.standard_error;
-            EXPECT_EQ(set.standard_output, "pic.pcx: already has this palette\n") << format;
-        }
+        EXPECT_EQ(set.exit_code, 0) << format << ": " << set.standard_error;
+        EXPECT_EQ(set.standard_output, "pic.pcx: already has this palette\n") << format;
         EXPECT_EQ(file_contents(directory_ / "pic.pcx"), edited) << format;
     }
 }

@@ -270,6 +270,57 @@ PaletteSource read_colour_numbers(string_view text) {
     return finished(std::move(source));
 }
 
+// quillmar --palette's own listing: "a 14h 010100 #AA5500 ...", a line a
+// register from a; the EGA colour number is what counts.
+bool is_listing_line(string_view line, char letter) {
+    return line.size() >= 6 && line[0] == letter && line[1] == ' ' && hex_digit(line[2]) >= 0 &&
+           hex_digit(line[3]) >= 0 && line[4] == 'h' && line[5] == ' ';
+}
+
+PaletteSource read_listing(Lines& lines, string_view first_line) {
+    PaletteSource source = of_kind(PaletteSourceKind::listing);
+    string_view line = first_line;
+    for (char letter = 'a';; ++letter) {
+        if (!is_listing_line(line, letter)) {
+            source.error = numbered(lines.number(), quoted(line) + " is not register " + std::string(1, letter) +
+                                                        " as quillmar --palette lists it");
+            break;
+        }
+        const int value = hex_digit(line[2]) * 16 + hex_digit(line[3]);
+        if (value > 63) {
+            source.error = numbered(lines.number(), quoted(line) + " holds no EGA colour number");
+            break;
+        }
+        const auto number = static_cast<PaletteValue>(value);
+        add_colour(source, {true, number, palette_rgb(number)});
+        if (letter == 'p' || !lines.next(line)) break;
+    }
+    return finished(std::move(source));
+}
+
+// quillmar --palette's JSON of one picture: the "number" of each register.
+PaletteSource read_json(string_view text) {
+    PaletteSource source = of_kind(PaletteSourceKind::json);
+    constexpr string_view key = "\"number\":";
+    for (std::size_t at = text.find(key); at != string_view::npos && !counted_enough(source);
+         at = text.find(key, at + key.size())) {
+        string_view rest = text.substr(at + key.size());
+        while (!rest.empty() && is_blank(rest.front())) rest.remove_prefix(1);
+        std::size_t digits = 0;
+        while (digits < rest.size() && is_digit(rest[digits])) ++digits;
+        int value = 0;
+        if (!read_number(rest.substr(0, digits), 63, value)) {
+            source.error = "register " + std::to_string(source.count + 1) + ": " + quoted(rest.substr(0, 8)) +
+                           " is not an EGA colour number from 0 to 63";
+            break;
+        }
+        const auto number = static_cast<PaletteValue>(value);
+        add_colour(source, {true, number, palette_rgb(number)});
+    }
+    if (source.error.empty() && source.count == 0) source.error = "not a palette: JSON with no \"number\" in it";
+    return finished(std::move(source));
+}
+
 // Text is what is left when no byte is a control character but the line
 // ends and tabs; UTF-8 in colour names is text too.
 bool is_text(std::span<const std::uint8_t> bytes) {
@@ -285,6 +336,8 @@ PaletteSource read_text(string_view text) {
     if (!lines.next(first)) return refused(PaletteSource{}, "not a palette: it is empty");
     if (first == "GIMP Palette") return read_gimp_palette(lines);
     if (first == "JASC-PAL") return read_jasc_palette(lines);
+    if (is_listing_line(first, 'a')) return read_listing(lines, first);
+    if (first.front() == '[') return read_json(text);
     Rgb rgb{};
     if (first.front() == '#' || read_hex_colour(first, rgb)) return read_hex_list(lines, first);
     if (is_digit(first.front())) return read_colour_numbers(text);

@@ -1,6 +1,7 @@
 // Where a new palette comes from, told by what it holds rather than by its
 // name: another PCX picture's colour map, a GIMP palette, a JASC palette, a
-// list of RRGGBB colours, or EGA colour numbers written out with commas.
+// list of RRGGBB colours, EGA colour numbers written out with commas, or
+// what quillmar --palette prints as text or JSON.
 #pragma once
 
 #include <array>
@@ -14,7 +15,7 @@
 
 namespace quillmar {
 
-enum class PaletteSourceKind { pcx, gpl, pal, hex, numbers };
+enum class PaletteSourceKind { pcx, gpl, pal, hex, numbers, listing, json };
 
 // One colour as the source gives it. A register value comes from EGA colour
 // numbers, and from a PCX picture as the program loads that picture's
