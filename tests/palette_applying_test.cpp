@@ -22,7 +22,6 @@ namespace {
 
 using testing::file_contents;
 using testing::ProcessOutcome;
-using testing::ProcessRequest;
 
 class PaletteApplyingTest : public ::testing::Test {
 protected:
@@ -31,11 +30,7 @@ protected:
         original_ = file_contents(directory_ / "pic.pcx");
     }
     ProcessOutcome run(std::vector<std::string> arguments) {
-        ProcessRequest request;
-        request.arguments = std::move(arguments);
-        request.working_directory = directory_.path();
-        request.environment = {"DISPLAY=", "WAYLAND_DISPLAY="};
-        return testing::run_quillmar(request, directory_.path());
+        return testing::run_without_display_in(directory_.path(), std::move(arguments));
     }
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(directory_ / name, std::ios::binary) << bytes;

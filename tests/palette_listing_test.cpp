@@ -18,7 +18,6 @@ namespace {
 
 using testing::file_contents;
 using testing::ProcessOutcome;
-using testing::ProcessRequest;
 
 class PaletteListingTest : public ::testing::Test {
 protected:
@@ -31,11 +30,7 @@ protected:
         original_ = picture;
     }
     ProcessOutcome run(std::vector<std::string> arguments) {
-        ProcessRequest request;
-        request.arguments = std::move(arguments);
-        request.working_directory = directory_.path();
-        request.environment = {"DISPLAY=", "WAYLAND_DISPLAY="};
-        return testing::run_quillmar(request, directory_.path());
+        return testing::run_without_display_in(directory_.path(), std::move(arguments));
     }
 
     testing::TemporaryDirectory directory_;

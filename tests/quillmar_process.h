@@ -254,4 +254,14 @@ inline ProcessOutcome run_quillmar(const ProcessRequest& request, const std::str
     return outcome;
 }
 
+// The built program run in `directory` with `arguments`, with no display to
+// find: for the commands that never open one.
+inline ProcessOutcome run_without_display_in(const std::string& directory, std::vector<std::string> arguments) {
+    ProcessRequest request;
+    request.arguments = std::move(arguments);
+    request.working_directory = directory;
+    request.environment = {"DISPLAY=", "WAYLAND_DISPLAY="};
+    return run_quillmar(request, directory);
+}
+
 }  // namespace quillmar::testing

@@ -50,6 +50,18 @@ bool read_palette_of(Program& program, const char* name, PicturePalette& picture
     return read;
 }
 
+// Sends what is in `out` to standard output; false, with the line on
+// standard error, when it cannot be written.
+bool printed(DosServices& dos, const PaletteTextBuffer& out) {
+    const Fault fault = dos.write_output(out.text().data(), out.text().size());
+    if (!fault) return true;
+    ErrorLine line;
+    line.set_plain("cannot write to standard output: ");
+    line.append_outside(fault.text());
+    dos.report_error(line.text());
+    return false;
+}
+
 }  // namespace
 
 int list_palettes(Program& program, PaletteFormat format, std::span<const char* const> names) {
@@ -76,23 +88,11 @@ int list_palettes(Program& program, PaletteFormat format, std::span<const char* 
         write_palette(picture, format, several, first, out);
         first = false;
         if (several && format == PaletteFormat::text) out.append("\n");
-        if (const Fault fault = program.dos.write_output(out.text().data(), out.text().size())) {
-            ErrorLine line;
-            line.set_plain("cannot write to standard output: ");
-            line.append_outside(fault.text());
-            program.dos.report_error(line.text());
-            return 1;
-        }
+        if (!printed(program.dos, out)) return 1;
         out.clear();
     }
     if (several && format == PaletteFormat::json) out.append(first ? "}\n" : "\n}\n");
-    if (const Fault fault = program.dos.write_output(out.text().data(), out.text().size())) {
-        ErrorLine line;
-        line.set_plain("cannot write to standard output: ");
-        line.append_outside(fault.text());
-        program.dos.report_error(line.text());
-        return 1;
-    }
+    if (!printed(program.dos, out)) return 1;
     return exit_code;
 }
 

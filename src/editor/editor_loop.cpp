@@ -79,7 +79,8 @@ void saved(EditorState& editor) {
 // flips the bit; a register's letter moves the cursor to that register.
 // False for a click anywhere else.
 bool take_click(EditorState& editor, std::int16_t x, std::int16_t y) {
-    constexpr int cell_width = 8, cell_height = 14;
+    // The BIOS's text cells of the picture mode, which the grid is drawn in.
+    constexpr int cell_width = screen_width / text_columns;
     const int column = x / cell_width - grid_left_column;
     const int row = y / cell_height - grid_top_row;
     if (column < 0 || column >= grid_registers || row < -1 || row >= grid_bit_rows) return false;

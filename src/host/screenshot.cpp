@@ -122,11 +122,6 @@ void Screenshots::file_opened(const char* name, const OpenResult& opened) {
     shown_on_.file_opened(name, opened);
 }
 
-KeyCode Screenshots::wait_key(const ScreenFrame& frame) {
-    waiting_for_key(frame);
-    return shown_on_.wait_key(frame);
-}
-
 InputEvent Screenshots::wait_input(const ScreenFrame& frame) {
     waiting_for_key(frame);
     return shown_on_.wait_input(frame);

@@ -33,7 +33,6 @@ public:
     bool shows_frames() const override { return enabled() || shown_on_.shows_frames(); }
     Fault entered_graphics_mode() override { return shown_on_.entered_graphics_mode(); }
     void leaving_graphics_mode(const ScreenFrame& last) override;
-    KeyCode wait_key(const ScreenFrame& frame) override;
     InputEvent wait_input(const ScreenFrame& frame) override;
     void show(const ScreenFrame& frame) override;
     // No screenshot may be written over the picture DOS opened.

@@ -35,12 +35,6 @@ public:
     void leaving_graphics_mode(const ScreenFrame&) override {
         if (window_ != nullptr) calls_->leaving_graphics_mode(window_);
     }
-    KeyCode wait_key(const ScreenFrame& frame) override {
-        for (;;) {
-            const InputEvent input = wait_input(frame);
-            if (!input.click) return input.key;
-        }
-    }
     InputEvent wait_input(const ScreenFrame& frame) override {
         if (!load()) return keys::esc;
         std::int16_t x = 0, y = 0;
