@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VideoAdapter video(pc->card, pc->bios_video);
     auto program = std::make_unique<Program>(pc->dos, video);
     const char* const names[] = {"pic.pcx"};
-    FileIdentity seen[1];
+    SeenSlot seen[seen_slots_for(1)];
     if (apply_palette(*program, palette, false, names, seen) != 0) broken("a usable palette failed on a good picture");
     const std::vector<std::uint8_t>& after = files.image();
     if (after.size() != picture.size()) broken("the picture's length changed");

@@ -152,5 +152,36 @@ TEST_F(PaletteApplyingTest, EveryPrintedFormatComesBackUnchanged) {
     }
 }
 
+// The same on the pictures other programs made: each 16-colour one keeps
+// every byte through each format; the others are refused and left alone.
+TEST_F(PaletteApplyingTest, RealPicturesComeBackUnchangedInEveryFormat) {
+    int sixteen_colour = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(QUILLMAR_REAL_PICTURES)) {
+        if (entry.path().extension() != ".pcx") continue;
+        const std::string name = entry.path().filename().string();
+        const std::string original = file_contents(entry.path());
+        write(name, original);
+        const ProcessOutcome listed = run({"--palette", name});
+        if (listed.exit_code != 0) {
+            EXPECT_NE(listed.standard_error.find("quillmar: cannot open " + name + ": "), std::string::npos)
+                << listed.standard_error;
+            EXPECT_NE(run({"--set-palette=0,1,2", name}).exit_code, 0) << name;
+            EXPECT_EQ(file_contents(directory_ / name), original) << name;
+            continue;
+        }
+        ++sixteen_colour;
+        for (const char* format : {"text", "gpl", "pal", "hex", "json"}) {
+            const ProcessOutcome printed = run({"--palette", std::string("--format=") + format, name});
+            ASSERT_EQ(printed.exit_code, 0) << name << ": " << printed.standard_error;
+            write(std::string("palette.") + format, printed.standard_output);
+            const ProcessOutcome set = run({std::string("--set-palette=palette.") + format, name});
+            EXPECT_EQ(set.exit_code, 0) << name << ", " << format << ": " << set.standard_error;
+            EXPECT_EQ(set.standard_output, name + ": already has this palette\n") << name << ", " << format;
+            EXPECT_EQ(file_contents(directory_ / name), original) << name << ", " << format;
+        }
+    }
+    EXPECT_GE(sixteen_colour, 6);
+}
+
 }  // namespace
 }  // namespace quillmar

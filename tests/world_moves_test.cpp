@@ -45,14 +45,15 @@ Bytes read_file(const std::string& path) {
 }
 
 // Types its keys as the recording front end does, but lets something happen
-// in the world before the first of them, and keeps how DOS opened the file.
+// in the world before one of them (the first unless told), and keeps how DOS
+// opened the file.
 class WaitingFrontEnd : public testing::RecordingFrontEnd {
 public:
-    WaitingFrontEnd(std::vector<KeyCode> keys, std::function<void()> meanwhile)
-        : RecordingFrontEnd(std::move(keys)), meanwhile_(std::move(meanwhile)) {}
+    WaitingFrontEnd(std::vector<KeyCode> keys, std::function<void()> meanwhile, std::size_t before_key = 0)
+        : RecordingFrontEnd(std::move(keys)), meanwhile_(std::move(meanwhile)), before_key_(before_key) {}
 
     KeyCode wait_key(const ScreenFrame& frame) override {
-        if (meanwhile_) std::exchange(meanwhile_, nullptr)();
+        if (meanwhile_ && waits_++ == before_key_) std::exchange(meanwhile_, nullptr)();
         return RecordingFrontEnd::wait_key(frame);
     }
     void file_opened(const char*, const OpenResult& opened) override { access = opened.access; }
@@ -61,6 +62,8 @@ public:
 
 private:
     std::function<void()> meanwhile_;
+    std::size_t before_key_;
+    std::size_t waits_ = 0;
 };
 
 const std::vector<KeyCode> edit_and_save = {keys::space, keys::enter};
@@ -143,6 +146,46 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"replaced_by_rename", replace_by_rename, replaced},
         ChangeCase{"removed", [](const std::string& path) { std::filesystem::remove(path); }, replaced}),
     [](const auto& info) { return std::string(info.param.name); });
+
+const KeyCode ctrl_s{0x13, 0x1F};
+
+// Saves in a row into one file: each lands where it belongs, and each takes
+// the file as the last one left it, so that another program's change after
+// one of them is still caught by the next.
+TEST(SavesInARow, EachLandsAndTheNextStillNoticesAnotherProgram) {
+    testing::TemporaryDirectory directory;
+    const std::string path = directory / "pic.pcx";
+    write_file(path, small_picture());
+    PosixFiles files;
+    WaitingFrontEnd three_saves({keys::space, ctrl_s, keys::right, keys::space, ctrl_s, keys::right, keys::space,
+                                 keys::enter},
+                                nullptr);
+    const testing::FinishedRun saved_run = ProgramHarness(files, {path}).front_end(three_saves).run();
+    EXPECT_EQ(saved_run.exit_code, 0) << saved_run.standard_error;
+    Bytes saved = small_picture();
+    saved[16] = 0x55;   // register a, row r
+    saved[19] = 0x55;   // register b, row r
+    saved[22] = 0x55;   // register c, row r
+    EXPECT_EQ(read_file(path), saved);
+
+    // Another program patches the file after the first Ctrl+S: the Enter
+    // that follows writes nothing.
+    write_file(path, small_picture());
+    Bytes left_by_the_other;
+    WaitingFrontEnd patched_between({keys::space, ctrl_s, keys::right, keys::space, keys::enter, keys::esc},
+                                    [&] {
+                                        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+                                        file.seekp(20);
+                                        file.put('\x12');
+                                        file.close();
+                                        left_by_the_other = read_file(path);
+                                    },
+                                    2);
+    const testing::FinishedRun refused_run = ProgramHarness(files, {path}).front_end(patched_between).run();
+    EXPECT_EQ(refused_run.exit_code, 1);
+    EXPECT_EQ(refused_run.standard_error, "quillmar: could not save the palette to " + path + ": " + changed + "\n");
+    EXPECT_EQ(read_file(path), left_by_the_other);
+}
 
 // Two editors on one file: the second may look, but not save over the first.
 TEST(TwoEditors, TheSecondOpensTheFileForReadingOnlyAndSavesNothing) {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "driver/batch_output.h"
 #include "driver/error_line.h"
 #include "driver/picture_opening.h"
-#include "machine/printable_text.h"
 #include "picture/first_read.h"
 #include "picture/palette.h"
 #include "picture/picture_format.h"
@@ -39,20 +38,37 @@ Change change_of(const PictureHeader& header, const PaletteTable& now, const Pal
     return change;
 }
 
-const char* plural(int count, const char* one, const char* more) { return count == 1 ? one : more; }
+void add_count(PaletteTextBuffer& out, int count, const char* one, const char* more) {
+    out.append_number(static_cast<unsigned>(count));
+    out.append(count == 1 ? one : more);
+}
 
-void print_line(DosServices& dos, const char* name, const char* what) {
-    std::array<char, 4 * file_name_size + 128> line{};
-    std::size_t length = append_printable(line, 0, name);
-    const std::size_t room = line.size() - length;
-    const int added = std::snprintf(line.data() + length, room, ": %s\n", what);
-    if (added > 0) length += std::min(static_cast<std::size_t>(added), room - 1);
-    (void)dos.write_output(line.data(), length);
+void add_line(PaletteTextBuffer& out, const char* name, const char* what) {
+    out.append_printable(name);
+    out.append(": ");
+    out.append(what);
+    out.append("\n");
+}
+
+// "NAME: 3 registers changed, 5 bytes written", or with --dry-run "NAME:
+// would change 3 registers, 5 bytes".
+enum class Tense { done, would };
+void add_change_line(PaletteTextBuffer& out, const char* name, const Change& change, Tense tense) {
+    out.append_printable(name);
+    if (tense == Tense::would) {
+        out.append(": would change ");
+        add_count(out, change.registers, " register, ", " registers, ");
+        add_count(out, change.bytes, " byte\n", " bytes\n");
+    } else {
+        out.append(": ");
+        add_count(out, change.registers, " register changed, ", " registers changed, ");
+        add_count(out, change.bytes, " byte written\n", " bytes written\n");
+    }
 }
 
 // One picture; false, with its line in `error`, when it failed.
-bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const char* typed,
-              std::span<FileIdentity> seen, std::size_t& seen_count, ErrorLine& error) {
+bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const char* typed, SeenFiles& seen,
+              PaletteTextBuffer& out, ErrorLine& error) {
     if (std::strlen(typed) >= program.file_name.size()) {
         error.set_fault("cannot open", typed, Fault::from_errno(ENAMETOOLONG));
         return false;
@@ -62,16 +78,13 @@ bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const
     if (!open_picture_file(program, error, access)) return false;
     PictureFile& file = program.file;
     const char* name = program.file_name.data();
-    for (std::size_t i = 0; i < seen_count; ++i) {
-        if (seen[i].same_file(file.file_identity)) {
-            (void)close_picture_file(file);
-            return true;   // written already, under another name or the same
-        }
+    if (seen.seen_before(file.file_identity)) {
+        (void)close_picture_file(file);
+        return true;   // written already, under another name or the same
     }
-    if (seen_count < seen.size()) seen[seen_count++] = file.file_identity;
 
     bool done = false;
-    const FirstRead first = read_first_block(file, program.stream);
+    const FirstRead first = read_header_only(file, program.stream);
     if (first.fault) {
         error.set_fault("could not read", name, first.fault);
     } else if (first.shorter_than_header) {
@@ -87,23 +100,17 @@ bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const
             PaletteTable wanted = now;
             for (int i = 0; i < palette.count; ++i) wanted[static_cast<std::size_t>(i)] = palette.values[static_cast<std::size_t>(i)];
             const Change change = change_of(header, now, wanted);
-            char what[96];
             if (change.bytes == 0) {
-                print_line(program.dos, name, "already has this palette");
+                add_line(out, name, "already has this palette");
                 done = true;
             } else if (dry_run) {
-                std::snprintf(what, sizeof what, "would change %d %s, %d %s", change.registers,
-                              plural(change.registers, "register", "registers"), change.bytes,
-                              plural(change.bytes, "byte", "bytes"));
-                print_line(program.dos, name, what);
+                add_change_line(out, name, change, Tense::would);
                 done = true;
-            } else if (const Fault fault = write_back_palette(wanted, program.stream.read_buffer, file)) {
+            } else if (const Fault fault = write_back_palette(wanted, program.stream.read_buffer, file,
+                                                              AfterSave::file_closes)) {
                 error.set_fault("could not save the palette to", name, fault);
             } else {
-                std::snprintf(what, sizeof what, "%d %s changed, %d %s written", change.registers,
-                              plural(change.registers, "register", "registers"), change.bytes,
-                              plural(change.bytes, "byte", "bytes"));
-                print_line(program.dos, name, what);
+                add_change_line(out, name, change, Tense::done);
                 done = true;
             }
         }
@@ -119,16 +126,20 @@ bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const
 }  // namespace
 
 int apply_palette(Program& program, const PaletteToSet& palette, bool dry_run, std::span<const char* const> names,
-                  std::span<FileIdentity> seen) {
+                  std::span<SeenSlot> seen_slots) {
     int exit_code = 0;
-    std::size_t seen_count = 0;
+    SeenFiles seen(seen_slots);
+    PaletteTextBuffer out;
+    ErrorLine error;
     for (const char* name : names) {
-        ErrorLine error;
-        if (!apply_to(program, palette, dry_run, name, seen, seen_count, error)) {
+        if (!apply_to(program, palette, dry_run, name, seen, out, error)) {
+            if (!send_output(program.dos, out)) return 1;
             program.dos.report_error(error.text());
             exit_code = 1;
         }
+        if (!make_room(program.dos, out)) return 1;
     }
+    if (!send_output(program.dos, out)) return 1;
     return exit_code;
 }
 

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "driver/program.h"
-#include "machine/file_layer.h"
+#include "driver/seen_files.h"
 #include "picture/palette_value.h"
 
 namespace quillmar {
@@ -19,9 +19,9 @@ struct PaletteToSet {
 };
 
 // Sets the palette in each picture named, or with `dry_run` only says what
-// would change. `seen` has room for one identity a name: a file named twice
-// is written once. Gives the exit code: 1 when any picture failed.
+// would change. `seen` has seen_slots_for(the names) slots: a file named
+// twice is written once. Gives the exit code: 1 when any picture failed.
 int apply_palette(Program& program, const PaletteToSet& palette, bool dry_run, std::span<const char* const> names,
-                  std::span<FileIdentity> seen);
+                  std::span<SeenSlot> seen);
 
 }  // namespace quillmar

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "driver/batch_output.h"
 #include "driver/error_line.h"
 #include "driver/picture_opening.h"
-#include "machine/printable_text.h"
 #include "picture/first_read.h"
 #include "picture/palette.h"
 #include "picture/picture_format.h"
@@ -26,7 +26,7 @@ bool read_palette_of(Program& program, const char* name, PicturePalette& picture
     std::strcpy(program.file_name.data(), name);
     if (!open_picture_file(program, error, FileAccess::read_only)) return false;
     const char* opened = program.file_name.data();
-    const FirstRead first = read_first_block(program.file, program.stream);
+    const FirstRead first = read_header_only(program.file, program.stream);
     bool read = false;
     if (first.fault) {
         error.set_fault("could not read", opened, first.fault);
@@ -50,18 +50,6 @@ bool read_palette_of(Program& program, const char* name, PicturePalette& picture
     return read;
 }
 
-// Sends what is in `out` to standard output; false, with the line on
-// standard error, when it cannot be written.
-bool printed(DosServices& dos, const PaletteTextBuffer& out) {
-    const Fault fault = dos.write_output(out.text().data(), out.text().size());
-    if (!fault) return true;
-    ErrorLine line;
-    line.set_plain("cannot write to standard output: ");
-    line.append_outside(fault.text());
-    dos.report_error(line.text());
-    return false;
-}
-
 }  // namespace
 
 int list_palettes(Program& program, PaletteFormat format, std::span<const char* const> names) {
@@ -69,30 +57,28 @@ int list_palettes(Program& program, PaletteFormat format, std::span<const char* 
     int exit_code = 0;
     bool first = true;
     PaletteTextBuffer out;
+    ErrorLine error;
+    PaletteTextBuffer shown;   // the name as it is shown everywhere: printable
     if (several && format == PaletteFormat::json) out.append("{");
     for (const char* name : names) {
         PicturePalette picture;
-        ErrorLine error;
         if (!read_palette_of(program, name, picture, error)) {
             // What was printed so far goes out before the line that says why.
-            (void)program.dos.write_output(out.text().data(), out.text().size());
-            out.clear();
+            if (!send_output(program.dos, out)) return 1;
             program.dos.report_error(error.text());
             exit_code = 1;
             continue;
         }
-        // The name as it is shown everywhere: printable.
-        std::array<char, 4 * file_name_size + 1> shown{};
-        append_printable(shown, 0, program.file_name.data());
-        picture.name = shown.data();
+        shown.clear();
+        shown.append_printable(program.file_name.data());
+        picture.name = shown.text();
         write_palette(picture, format, several, first, out);
         first = false;
         if (several && format == PaletteFormat::text) out.append("\n");
-        if (!printed(program.dos, out)) return 1;
-        out.clear();
+        if (!make_room(program.dos, out)) return 1;
     }
     if (several && format == PaletteFormat::json) out.append(first ? "}\n" : "\n}\n");
-    if (!printed(program.dos, out)) return 1;
+    if (!send_output(program.dos, out)) return 1;
     return exit_code;
 }
 

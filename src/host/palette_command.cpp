@@ -110,7 +110,7 @@ int run_set_palette_command(int count, char** arguments) {
         }
     }
     HeadlessPc machine;
-    std::vector<FileIdentity> seen(names.size());
+    std::vector<SeenSlot> seen(seen_slots_for(names.size()));
     return apply_palette(*machine.program, palette, dry_run, names, seen);
 }
 

@@ -72,8 +72,9 @@ OpenResult PosixFiles::open(const char* name, FileAccess access) {
         return {-1, WriteAccess::read_only, {},
                 S_ISDIR(status.st_mode) ? Fault::from_errno(EISDIR) : Fault::because(kind_of_special_file(status.st_mode))};
     }
-    const int flags = fcntl(handle, F_GETFL);
-    if (flags >= 0) fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK stays: reads and writes of a regular file wait for the disk
+    // all the same, and clearing it would cost two calls a file.
+    if (KeptOffset* kept = kept_offset(handle)) *kept = {};
     const WriteAccess granted = access == FileAccess::read_only ? WriteAccess::read_only : WriteAccess::granted;
     return {handle, granted, identity_of(status), {}};
 }
@@ -130,35 +131,52 @@ Fault PosixFiles::list_directory(const char* directory, NameSink& names) {
 }
 
 TransferResult PosixFiles::read(int handle, std::uint8_t* buffer, std::size_t count) {
+    KeptOffset* kept = kept_offset(handle);
+    if (kept && !kept->kept) kept = nullptr;
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::read(handle, buffer + done, count - done);
+        const ssize_t got = kept ? ::pread(handle, buffer + done, count - done, static_cast<off_t>(kept->offset + done))
+                                 : ::read(handle, buffer + done, count - done);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
-            return {done, Fault::from_errno(errno)};
+            const Fault fault = Fault::from_errno(errno);
+            if (kept) kept->offset += done;
+            return {done, fault};
         }
         done += static_cast<std::size_t>(got);
     }
+    if (kept) kept->offset += done;
     return {done, {}};
 }
 
 Fault PosixFiles::seek(int handle, std::uint32_t offset) {
+    if (KeptOffset* kept = kept_offset(handle)) {
+        *kept = {true, offset};
+        return {};
+    }
     if (lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return Fault::from_errno(errno);
     return {};
 }
 
 TransferResult PosixFiles::write(int handle, const std::uint8_t* data, std::size_t count) {
+    KeptOffset* kept = kept_offset(handle);
+    if (kept && !kept->kept) kept = nullptr;
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t put = ::write(handle, data + done, count - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return {done, Fault::from_errno(errno)};
+        const ssize_t put = kept ? ::pwrite(handle, data + done, count - done, static_cast<off_t>(kept->offset + done))
+                                 : ::write(handle, data + done, count - done);
+        Fault fault;
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) fault = Fault::from_errno(errno);
+        if (put == 0) fault = Fault::because("the disk took no more bytes");
+        if (put > 0) done += static_cast<std::size_t>(put);
+        if (fault) {
+            if (kept) kept->offset += done;
+            return {done, fault};
         }
-        if (put == 0) return {done, Fault::because("the disk took no more bytes")};
-        done += static_cast<std::size_t>(put);
     }
+    if (kept) kept->offset += done;
     return {done, {}};
 }
 
@@ -170,6 +188,7 @@ Fault PosixFiles::commit(int handle) {
 Fault PosixFiles::close(int handle) {
     // After a failed close the handle is gone all the same; retrying could
     // close a handle opened since.
+    if (KeptOffset* kept = kept_offset(handle)) *kept = {};
     if (::close(handle) != 0) return Fault::from_errno(errno);
     return {};
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "machine/fault.h"
@@ -102,6 +104,21 @@ public:
     TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override;
     Fault commit(int handle) override;
     Fault close(int handle) override;
+
+private:
+    // A seek is not made but kept: the handle's next read or write goes to
+    // that offset by itself (pread, pwrite), and so do the ones after it, so
+    // that the save's seek and write cost one system call, not two.
+    struct KeptOffset {
+        bool kept = false;
+        std::uint64_t offset = 0;
+    };
+    KeptOffset* kept_offset(int handle) {
+        return handle >= 0 && static_cast<std::size_t>(handle) < kept_offsets_.size()
+                   ? &kept_offsets_[static_cast<std::size_t>(handle)]
+                   : nullptr;
+    }
+    std::array<KeptOffset, 256> kept_offsets_{};
 };
 
 }  // namespace quillmar

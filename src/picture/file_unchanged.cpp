@@ -17,9 +17,9 @@ Fault changed_since_read(const PictureFile& file, const ReadBuffer& read_buffer)
     DosServices& dos = file.dos;
     const IdentityResult named = dos.identify_path(file.file_name);
     if (named.fault || !named.identity.same_file(file.file_identity)) return Fault::because(replaced);
-    const IdentityResult open = dos.identify_file(file.file_handle);
-    if (open.fault) return open.fault;
-    if (!(open.identity == file.file_identity)) return Fault::because(changed);
+    // The name leads to the very file that is open, so what it tells of the
+    // size and time is the open file's own.
+    if (!(named.identity == file.file_identity)) return Fault::because(changed);
 
     std::array<std::uint8_t, header_size> header{};
     if (const Fault fault = dos.seek_file(file.file_handle, 0)) return fault;

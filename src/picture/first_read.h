@@ -15,4 +15,8 @@ struct FirstRead {
 
 FirstRead read_first_block(PictureFile& file, PictureStream& stream);
 
+// Only the 128-byte header, for what needs no more of the file than its
+// palette (the batch commands).
+FirstRead read_header_only(PictureFile& file, PictureStream& stream);
+
 }  // namespace quillmar

@@ -15,7 +15,8 @@ void read_palette_table(const PictureHeader& header, PaletteTable& palette_table
     }
 }
 
-Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buffer, PictureFile& file) {
+Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buffer, PictureFile& file,
+                         AfterSave after) {
     // Nothing is sought or written in a file opened for reading only.
     if (file.file_access == WriteAccess::read_only) return Fault::because("the file is read-only");
     if (file.file_access == WriteAccess::in_use) return Fault::because("another QUILLMAR is editing it");
@@ -40,6 +41,7 @@ Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buf
     // What is saved is what the file now holds: the next save checks
     // against it.
     std::copy(saved.begin(), saved.end(), colormap);
+    if (after == AfterSave::file_closes) return {};
     const IdentityResult now = dos.identify_file(file.file_handle);
     if (!now.fault) file.file_identity = now.identity;
     return {};

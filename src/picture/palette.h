@@ -55,6 +55,11 @@ void read_palette_table(const PictureHeader& header, PaletteTable& palette_table
 // file that may not be written, that another editor holds, or that is no
 // longer the file that was read (changed_since_read). Gives the first fault;
 // a write that lands only part of the 48 bytes is one.
-Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buffer, PictureFile& file);
+//
+// Once saved, the file's new size and time are taken as what the next save
+// checks against, unless the caller says it closes the file right after.
+enum class AfterSave { next_save_checks, file_closes };
+Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buffer, PictureFile& file,
+                         AfterSave after = AfterSave::next_save_checks);
 
 }  // namespace quillmar

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "machine/printable_text.h"
 #include "machine/rgb.h"
 
 namespace quillmar {
@@ -37,6 +38,34 @@ bool on_the_levels(const std::array<std::uint8_t, 3>& bytes, Rgb shown) {
     return bytes[0] == shown.red && bytes[1] == shown.green && bytes[2] == shown.blue;
 }
 
+// What the listing says of each of the 64 values, "2Ah 101010 #AA55AA",
+// made once at compile time: a listing of ten thousand pictures is mostly
+// these.
+constexpr std::size_t value_text_length = 18;
+using ValueTexts = std::array<std::array<char, value_text_length>, 64>;
+constexpr ValueTexts make_value_texts() {
+    constexpr char hex_digits[] = "0123456789ABCDEF";
+    ValueTexts texts{};
+    for (std::size_t value = 0; value < texts.size(); ++value) {
+        std::array<char, value_text_length>& text = texts[value];
+        const Rgb shown = palette_rgb(static_cast<PaletteValue>(value));
+        const std::uint8_t levels[3] = {shown.red, shown.green, shown.blue};
+        text[0] = hex_digits[value >> 4];
+        text[1] = hex_digits[value & 0x0F];
+        text[2] = 'h';
+        text[3] = ' ';
+        for (std::size_t row = 0; row < 6; ++row) text[4 + row] = (value >> (5 - row)) & 1 ? '1' : '0';
+        text[10] = ' ';
+        text[11] = '#';
+        for (std::size_t c = 0; c < 3; ++c) {
+            text[12 + 2 * c] = hex_digits[levels[c] >> 4];
+            text[13 + 2 * c] = hex_digits[levels[c] & 0x0F];
+        }
+    }
+    return texts;
+}
+constexpr ValueTexts value_texts = make_value_texts();
+
 void write_text(const PicturePalette& picture, bool among_several, PaletteTextBuffer& out) {
     if (among_several) {
         out.append(picture.name);
@@ -45,14 +74,9 @@ void write_text(const PicturePalette& picture, bool among_several, PaletteTextBu
     for (std::size_t i = 0; i < 16; ++i) {
         const PaletteValue value = picture.palette[i];
         const Rgb shown = palette_rgb(value);
-        const char letter[2] = {static_cast<char>('a' + i), '\0'};
-        out.append(letter);
-        out.append(" ");
-        out.append_hex(value, 2);
-        out.append("h ");
-        append_bits(out, value);
-        out.append(" #");
-        append_rgb_hex(out, shown);
+        const char letter[2] = {static_cast<char>('a' + i), ' '};
+        out.append({letter, 2});
+        out.append({value_texts[value & 0x3F].data(), value_text_length});
         if (!on_the_levels(picture.colormap[i], shown)) {
             out.append(" (the file holds ");
             for (int c = 0; c < 3; ++c) {
@@ -154,13 +178,14 @@ bool palette_format_named(std::string_view name, PaletteFormat& format) {
     return false;
 }
 
-void PaletteTextBuffer::append(std::string_view text) {
-    if (text.size() > bytes_.size() - length_) {
+void PaletteTextBuffer::append_printable(std::string_view text) {
+    // Each byte takes four at most, and the printable form ends with a NUL,
+    // which is not kept: with room for that, nothing is cut.
+    if (4 * text.size() >= room()) {
         full_ = true;
         return;
     }
-    std::memcpy(bytes_.data() + length_, text.data(), text.size());
-    length_ += text.size();
+    length_ = quillmar::append_printable(bytes_, length_, text);
 }
 
 void PaletteTextBuffer::append_number(unsigned value, int width) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "picture/palette_value.h"
@@ -19,20 +20,33 @@ enum class PaletteFormat { text, gpl, pal, hex, json };
 bool palette_format_named(std::string_view name, PaletteFormat& format);
 
 // Text built a piece at a time into a fixed buffer; what does not fit is
-// left off, and `full` tells it.
+// left off, and `full` tells it. A batch gathers the text of many pictures in
+// one and sends it when `room` runs low.
 class PaletteTextBuffer {
 public:
-    void append(std::string_view text);
+    void append(std::string_view text) {
+        if (text.size() > bytes_.size() - length_) {
+            full_ = true;
+            return;
+        }
+        std::memcpy(bytes_.data() + length_, text.data(), text.size());
+        length_ += text.size();
+    }
     void append_number(unsigned value, int width = 0);
     void append_hex(unsigned value, int digits);
     // `text` inside a JSON string: quotes, backslashes and controls escaped.
     void append_json_string(std::string_view text);
+    // Text from outside (a file name), with its control bytes shown as \xHH.
+    void append_printable(std::string_view text);
     std::string_view text() const { return {bytes_.data(), length_}; }
+    std::size_t room() const { return bytes_.size() - length_; }
+    static constexpr std::size_t capacity = 65536;
     bool full() const { return full_; }
     void clear() { length_ = 0; full_ = false; }
 
 private:
-    std::array<char, 8192> bytes_{};
+    // Not cleared: only the first `length_` bytes are ever read.
+    std::array<char, capacity> bytes_;
     std::size_t length_ = 0;
     bool full_ = false;
 };
