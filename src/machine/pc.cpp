@@ -13,7 +13,9 @@ Pc::Pc(const PcSettings& settings, FileLayer& files, FrontEnd& front_end, Consol
 }
 
 const ScreenFrame& Pc::current_frame() {
-    if (!frame_) frame_ = std::make_unique_for_overwrite<ScreenFrame>();
+    // Default-initialised, its pixels not cleared (what make_unique_for_overwrite
+    // does, which not every standard library the program is built with has).
+    if (!frame_) frame_ = std::unique_ptr<ScreenFrame>(new ScreenFrame);
     if (front_end_.shows_frames()) {
         scan_out(card, *frame_);
         ++frame_->serial;

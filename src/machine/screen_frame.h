@@ -13,7 +13,7 @@ namespace quillmar {
 
 // Aligned to a cache line, so that the scan-out's 32-byte stores never
 // straddle two.
-// A frame made for overwriting (std::make_unique_for_overwrite) holds
+// A frame made default-initialised (new ScreenFrame, not ScreenFrame{}) holds
 // whatever its memory held until the first scan-out.
 struct alignas(64) ScreenFrame {
     std::array<Rgb, screen_width * screen_height> pixels;

@@ -1,9 +1,7 @@
-// What the BIOS keyboard service (INT 16h, function 00h) would return for the
-// keys typed into the SDL window, and the keys the desktop keeps for the
-// window itself. A printable character typed without Ctrl, Alt or the Super
-// key comes from text input, so that the person's layout and Shift decide
-// the character; every other key press is decided by where the key is on the
-// keyboard and the modifiers held, and any text it brings as well is dropped.
+// The keys typed into the SDL window, as the BIOS keyboard service would
+// return them (machine/key_press.h). Every key press but a printable
+// character's is decided by where the key is on the keyboard and the
+// modifiers held, and any text it brings as well is dropped.
 #pragma once
 
 #include <SDL.h>
@@ -11,22 +9,13 @@
 #include <deque>
 
 #include "machine/key_code.h"
+#include "machine/key_press.h"
 
 namespace quillmar {
 
-enum class KeyPressKind {
-    nothing,             // function 00h returns nothing for it
-    bios_key,            // function 00h returns `key`
-    text,                // its character comes as text input
-    toggle_fullscreen,   // Alt+Enter or F11: the window's, never the program's
-    screenshot,          // Ctrl+F5: the window's too
-};
-
-struct KeyPress {
-    KeyPressKind kind = KeyPressKind::nothing;
-    KeyCode key{};
-    friend constexpr bool operator==(KeyPress, KeyPress) = default;
-};
+// SDL's scancodes are the keys' USB HID usages.
+static_assert(SDL_SCANCODE_A == usage::a && SDL_SCANCODE_KP_PERIOD == usage::keypad_period &&
+              SDL_SCANCODE_NONUSBACKSLASH == usage::non_us_backslash && SDL_SCANCODE_F11 == usage::f11);
 
 KeyPress classify_key_press(const SDL_Keysym& key);
 
