@@ -1,0 +1,99 @@
+#include "web/browser_front_end.h"
+
+#include "host/help_text.h"
+#include "host/window_title.h"
+#include "machine/key_press.h"
+#include "web/page_calls.h"
+
+namespace quillmar {
+
+namespace {
+
+// The modifier bits of a key event from the page.
+constexpr int shift_bit = 1;
+constexpr int control_bit = 2;
+constexpr int alternate_bit = 4;
+constexpr int super_bit = 8;
+constexpr int num_lock_bit = 16;
+
+enum PageEventKind { key_event = 1, click_event = 2 };
+
+}  // namespace
+
+Fault BrowserFrontEnd::entered_graphics_mode() {
+    page_picture_mode(1);
+    return {};
+}
+
+void BrowserFrontEnd::leaving_graphics_mode(const ScreenFrame& last) {
+    paint(last);
+    page_picture_mode(0);
+}
+
+void BrowserFrontEnd::paint(const ScreenFrame& frame) {
+    if (painted_ && frame.serial == painted_serial_) return;
+    page_show_frame(reinterpret_cast<const std::uint8_t*>(frame.pixels.data()));
+    painted_ = true;
+    painted_serial_ = frame.serial;
+}
+
+void BrowserFrontEnd::show(const ScreenFrame& frame) { paint(frame); }
+
+InputEvent BrowserFrontEnd::wait_input(const ScreenFrame& frame) {
+    paint(frame);
+    for (;;) {
+        std::int32_t event[5] = {};
+        page_wait_input(event);
+        if (event[0] == click_event) {
+            return InputEvent::click_at(static_cast<std::int16_t>(event[1]), static_cast<std::int16_t>(event[2]));
+        }
+        if (event[0] != key_event) continue;
+        PhysicalKey key;
+        key.usage = event[1];
+        key.shift = (event[2] & shift_bit) != 0;
+        key.control = (event[2] & control_bit) != 0;
+        key.alternate = (event[2] & alternate_bit) != 0;
+        key.super = (event[2] & super_bit) != 0;
+        key.num_lock = (event[2] & num_lock_bit) != 0;
+        key.layout_character = static_cast<char>(event[3] > 0x20 && event[3] < 0x7F ? event[3] : 0);
+        const KeyPress press = classify_key_press(key);
+        if (press.kind == KeyPressKind::bios_key) return press.key;
+        // The character the layout and Shift made of the key.
+        if (press.kind == KeyPressKind::text && event[4] >= 0x20 && event[4] <= 0x7E) {
+            return key_for_character(static_cast<char>(event[4]));
+        }
+    }
+}
+
+KeyCode BrowserFrontEnd::wait_key(const ScreenFrame& frame) {
+    for (;;) {
+        const InputEvent input = wait_input(frame);
+        if (!input.click) return input.key;
+    }
+}
+
+void BrowserFrontEnd::file_opened(const char* name, const OpenResult& opened) {
+    file_name_ = name;
+    access_ = opened.access;
+    retitle();
+}
+
+void BrowserFrontEnd::status_changed(const ProgramStatus& status) {
+    status_ = status;
+    retitle();
+}
+
+void BrowserFrontEnd::retitle() {
+    page_status(window_title(file_name_.c_str(), access_, status_).c_str(), status_.edited ? 1 : 0);
+}
+
+bool BrowserFrontEnd::tell_person(const char* text) {
+    page_message(text, 1);
+    return true;
+}
+
+void BrowserFrontEnd::show_help() { page_message(help_keys, 2); }
+
+void BrowserFrontEnd::error_reported(const char* line) { page_message(line, 0); }
+
+}  // namespace quillmar

@@ -1,0 +1,43 @@
+#include "web/page_calls.h"
+
+#include <emscripten.h>
+
+// Each hands the call to the page's object, Module.page (quillmar-page.js).
+EM_JS(int, page_open, (int for_writing),
+      { return Asyncify.handleSleep(function(wake) { Module.page.open(for_writing !== 0).then(wake); }); });
+EM_JS(int, page_identify, (double* size_and_time), {
+    return Asyncify.handleSleep(function(wake) {
+        Module.page.identify().then(function(answer) {
+            if (answer.error) { wake(-answer.error); return; }
+            HEAPF64[size_and_time >> 3] = answer.size;
+            HEAPF64[(size_and_time >> 3) + 1] = answer.modified;
+            wake(0);
+        });
+    });
+});
+EM_JS(int, page_read, (double position, std::uint8_t* buffer, int count), {
+    return Asyncify.handleSleep(function(wake) {
+        Module.page.read(position, count).then(function(answer) {
+            if (answer.error) { wake(-answer.error); return; }
+            HEAPU8.set(answer.bytes, buffer);
+            wake(answer.bytes.length);
+        });
+    });
+});
+EM_JS(int, page_write, (double position, const std::uint8_t* data, int count), {
+    const bytes = HEAPU8.slice(data, data + count);
+    return Asyncify.handleSleep(function(wake) { Module.page.write(position, bytes).then(wake); });
+});
+EM_JS(int, page_commit, (), { return Module.page.commit(); });
+EM_JS(void, page_show_frame, (const std::uint8_t* rgb), { Module.page.showFrame(HEAPU8.subarray(rgb, rgb + 640 * 350 * 3)); });
+EM_JS(void, page_wait_input, (std::int32_t* event), {
+    return Asyncify.handleSleep(function(wake) {
+        Module.page.waitInput().then(function(input) {
+            for (let i = 0; i < 5; ++i) HEAP32[(event >> 2) + i] = input[i] || 0;
+            wake();
+        });
+    });
+});
+EM_JS(void, page_picture_mode, (int on), { Module.page.pictureMode(on !== 0); });
+EM_JS(void, page_status, (const char* title, int edited), { Module.page.status(UTF8ToString(title), edited !== 0); });
+EM_JS(void, page_message, (const char* text, int kind), { Module.page.message(UTF8ToString(text), kind); });

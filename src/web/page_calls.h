@@ -1,0 +1,28 @@
+// The page's JavaScript, as the browser host calls it. Those marked "waits"
+// give the browser back its thread until their answer comes (the page's
+// promises, through Asyncify), so that the program's plain calls can wait
+// for a key or a file without blocking the page.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Files: the picture the person opened on the page, by the handle the
+// browser gave for it. Each gives the count or 0, or minus an errno.
+int page_open(int for_writing);                                        // waits
+int page_identify(double* size_and_time);                              // waits: size, ms since 1970
+int page_read(double position, std::uint8_t* buffer, int count);       // waits
+int page_write(double position, const std::uint8_t* data, int count);  // waits
+int page_commit();
+
+// The screen: a 640x350 frame of RGB triples, and the next thing the person
+// does: {1, usage, modifiers, layout character, typed character} for a key,
+// {2, x, y} for a click on screen pixel x, y.
+void page_show_frame(const std::uint8_t* rgb);
+void page_wait_input(std::int32_t* event);                              // waits
+void page_picture_mode(int on);
+void page_status(const char* title, int edited);
+// A line for the person: an error line (0), a message to read (1), the keys (2).
+void page_message(const char* text, int kind);
+}
