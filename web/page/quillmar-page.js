@@ -268,6 +268,8 @@
       running = false;
       picture = null;
       showOpenScreen();
+      // How many pictures were opened and closed again, for the tests.
+      body.dataset.runs = String(Number(body.dataset.runs || 0) + 1);
     }
   }
 
