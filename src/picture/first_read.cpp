@@ -4,20 +4,24 @@
 
 namespace quillmar {
 
-FirstRead read_first_block(PictureFile& file, PictureStream& stream) {
-    const TransferResult read = file.dos.read_file(file.file_handle, stream.read_buffer.data(), read_buffer_size);
+namespace {
+
+FirstRead read_from_start(PictureFile& file, PictureStream& stream, std::size_t count) {
+    const TransferResult read = file.dos.read_file(file.file_handle, stream.read_buffer.data(), count);
     if (read.fault) return {read.fault, false};
     if (read.count < header_size) return {{}, true};
     stream.data_end = read.count;
     return {};
 }
 
+}  // namespace
+
+FirstRead read_first_block(PictureFile& file, PictureStream& stream) {
+    return read_from_start(file, stream, read_buffer_size);
+}
+
 FirstRead read_header_only(PictureFile& file, PictureStream& stream) {
-    const TransferResult read = file.dos.read_file(file.file_handle, stream.read_buffer.data(), header_size);
-    if (read.fault) return {read.fault, false};
-    if (read.count < header_size) return {{}, true};
-    stream.data_end = read.count;
-    return {};
+    return read_from_start(file, stream, header_size);
 }
 
 }  // namespace quillmar
