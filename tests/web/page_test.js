@@ -260,6 +260,26 @@ async function main() {
     await page.waitForFunction((runs) => Number(document.body.dataset.runs) > runs, { timeout: 5000 }, before.runs);
   });
 
+  await check('a picture named in the address opens at start; a name outside the page\'s folder is refused', async () => {
+    const gallery = fs.mkdtempSync(path.join(work, 'gallery-'));
+    for (const file of fs.readdirSync(site)) fs.copyFileSync(path.join(site, file), path.join(gallery, file));
+    fs.copyFileSync(sample, path.join(gallery, 'title screen.pcx'));
+    const served = await serveFolder(gallery);
+    const other = await browser.newPage();
+    try {
+      await other.goto(served.url + 'index.html?open=' + encodeURIComponent('title screen.pcx'));
+      await other.waitForFunction(() => document.getElementById('screen').dataset.waiting === '1', { timeout: 20000 });
+      assert.match(await other.title(), /^QUILLMAR - title screen\.pcx - /);
+      await other.goto(served.url + 'index.html?open=' + encodeURIComponent('../secret.pcx'));
+      await other.waitForFunction(() => document.body.dataset.state === 'open', { timeout: 20000 });
+      assert.deepStrictEqual(await other.$$eval('#messages .error', (lines) => lines.map((line) => line.textContent)),
+                             ['quillmar: cannot open ../secret.pcx: only a picture beside the page can be named here']);
+    } finally {
+      await other.close();
+      served.server.close();
+    }
+  });
+
   await browser.close();
   server.close();
   fs.rmSync(work, { recursive: true, force: true });
