@@ -11,19 +11,10 @@
 #include "bench_pictures.h"
 #include "display/picture_renderer.h"
 #include "opened_picture.h"
+#include "rewound_picture.h"
 
 namespace quillmar::bench {
 namespace {
-
-// The file read again from its start, and the decoder as it starts: what the
-// program has just before it draws.
-void rewind(testing::OpenedPicture& opened) {
-    PictureStream& stream = opened.program.stream;
-    const int handle = opened.program.file.file_handle;
-    stream = {};
-    (void)opened.files.seek(handle, 0);
-    stream.data_end = opened.files.read(handle, stream.read_buffer.data(), read_buffer_size).count;
-}
 
 void draw_picture_benchmark(benchmark::State& state, std::vector<std::uint8_t> image, std::int64_t decoded_bytes) {
     auto opened = std::make_unique<testing::OpenedPicture>(std::move(image));
