@@ -12,6 +12,9 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace quillmar {
 
@@ -49,6 +52,16 @@ inline __attribute__((always_inline)) BlockBytes block_bytes(const std::uint8_t*
         const auto found_high = static_cast<std::uint16_t>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, high), high)));
         const auto found_one = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, one)));
+        bits.high |= static_cast<std::uint64_t>(found_high) << (16 * i);
+        bits.ones |= static_cast<std::uint64_t>(found_one) << (16 * i);
+    }
+#elif defined(__wasm_simd128__)
+    const v128_t high = wasm_i8x16_splat(static_cast<std::int8_t>(0xC0));
+    const v128_t one = wasm_i8x16_splat(static_cast<std::int8_t>(0xC1));
+    for (int i = 0; i < 4; ++i) {
+        const v128_t bytes = wasm_v128_load(block + 16 * i);
+        const auto found_high = static_cast<std::uint16_t>(wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_and(bytes, high), high)));
+        const auto found_one = static_cast<std::uint16_t>(wasm_i8x16_bitmask(wasm_i8x16_eq(bytes, one)));
         bits.high |= static_cast<std::uint64_t>(found_high) << (16 * i);
         bits.ones |= static_cast<std::uint64_t>(found_one) << (16 * i);
     }
@@ -116,8 +129,34 @@ struct RunByRun {
     }
 };
 
+// Where a byte shuffle of eight is at hand: SSSE3's, or WebAssembly's
+// swizzle.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define QUILLMAR_DECODE_SSSE3 1
+#define QUILLMAR_GROUPS_OF_EIGHT 1
+#define QUILLMAR_GROUP_TARGET __attribute__((target("ssse3,bmi,popcnt")))
+
+// The bytes of the group at `order`'s positions, eight stored at `out`.
+QUILLMAR_GROUP_TARGET inline void gather_eight(const std::uint8_t* group, const std::uint8_t* order, std::uint8_t* out) {
+    const __m128i group_bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(group));
+    const __m128i positions = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(order));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(group_bytes, positions));
+}
+#elif defined(__wasm_simd128__)
+#define QUILLMAR_DECODE_WASM_SIMD 1
+#define QUILLMAR_GROUPS_OF_EIGHT 1
+#define QUILLMAR_GROUP_TARGET
+
+// The same with WebAssembly's swizzle, which gives 0 for a position of 16
+// or more, as 80h is.
+inline void gather_eight(const std::uint8_t* group, const std::uint8_t* order, std::uint8_t* out) {
+    const v128_t gathered = wasm_i8x16_swizzle(wasm_v128_load64_zero(group), wasm_v128_load64_zero(order));
+    const std::uint64_t eight = wasm_i64x2_extract_lane(gathered, 0);
+    std::memcpy(out, &eight, sizeof eight);
+}
+#endif
+
+#ifdef QUILLMAR_GROUPS_OF_EIGHT
 
 // For each byte of marks: the positions of its set bits in order, then 80h,
 // which makes a shuffle yield 0.
@@ -138,7 +177,7 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> marked_positions = [] {
 // last bytes, which one shuffle gathers to the front; all eight are stored,
 // and the next group's store starts where they end. Other groups go run by run.
 struct GroupsOfEight {
-    __attribute__((target("ssse3,bmi,popcnt"))) static void take(
+    QUILLMAR_GROUP_TARGET static void take(
         const std::uint8_t* block, const BlockBytes& bytes, std::uint64_t ends, std::uint64_t values, Output& o) {
         // Runs of other lengths end in a value whose first byte is not C1h.
         const std::uint64_t long_ends = values & ~(bytes.ones << 1);
@@ -151,10 +190,7 @@ struct GroupsOfEight {
                 take_runs(block, group_ends, values, o);
                 continue;
             }
-            const __m128i group_bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block + group));
-            const __m128i order =
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(marked_positions[marks].data()));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(o.out + o.done), _mm_shuffle_epi8(group_bytes, order));
+            gather_eight(block + group, marked_positions[marks].data(), o.out + o.done);
             o.done += taken;
             o.last = group + static_cast<std::size_t>(31 - __builtin_clz(marks));
         }
@@ -257,11 +293,23 @@ __attribute__((target("ssse3,bmi,popcnt"), flatten)) std::size_t take_decoded_by
 
 #endif
 
+#ifdef QUILLMAR_DECODE_WASM_SIMD
+
+__attribute__((flatten)) std::size_t take_decoded_bytes_wasm_simd(PictureStream& stream, PictureFile& file,
+                                                                   std::uint8_t* out, std::size_t count) {
+    return take_decoded_bytes_with<GroupsOfEight>(stream, file, out, count);
+}
+
+#endif
+
 // Made before any code runs, so that other files' start-up may use it.
 constexpr DecodeKernel decode_kernel_table[] = {
     {"run_by_run", always, take_decoded_bytes_run_by_run},
 #ifdef QUILLMAR_DECODE_SSSE3
     {"ssse3_bmi_popcnt", has_ssse3_bmi_popcnt, take_decoded_bytes_ssse3},
+#endif
+#ifdef QUILLMAR_DECODE_WASM_SIMD
+    {"wasm_simd128", always, take_decoded_bytes_wasm_simd},
 #endif
 };
 

@@ -32,7 +32,17 @@ void BrowserFrontEnd::leaving_graphics_mode(const ScreenFrame& last) {
 
 void BrowserFrontEnd::paint(const ScreenFrame& frame) {
     if (painted_ && frame.serial == painted_serial_) return;
-    page_show_frame(reinterpret_cast<const std::uint8_t*>(frame.pixels.data()));
+    // The canvas takes RGBA; made here, where it costs a fraction of what it
+    // costs in the page's script.
+    std::uint8_t* out = rgba_.data();
+    for (const Rgb& pixel : frame.pixels) {
+        out[0] = pixel.red;
+        out[1] = pixel.green;
+        out[2] = pixel.blue;
+        out[3] = 0xFF;
+        out += 4;
+    }
+    page_show_frame(rgba_.data());
     painted_ = true;
     painted_serial_ = frame.serial;
 }

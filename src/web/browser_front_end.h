@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "machine/file_layer.h"
 #include "machine/front_end.h"
 #include "machine/program_status.h"
+#include "machine/screen_size.h"
 
 namespace quillmar {
 
@@ -31,6 +33,7 @@ private:
     void paint(const ScreenFrame& frame);
     void retitle();
 
+    std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(screen_width * screen_height * 4);
     std::uint64_t painted_serial_ = 0;
     bool painted_ = false;
     std::string file_name_;

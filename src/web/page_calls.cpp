@@ -29,7 +29,8 @@ EM_JS(int, page_write, (double position, const std::uint8_t* data, int count), {
     return Asyncify.handleSleep(function(wake) { Module.page.write(position, bytes).then(wake); });
 });
 EM_JS(int, page_commit, (), { return Module.page.commit(); });
-EM_JS(void, page_show_frame, (const std::uint8_t* rgb), { Module.page.showFrame(HEAPU8.subarray(rgb, rgb + 640 * 350 * 3)); });
+EM_JS(void, page_show_frame, (const std::uint8_t* rgba),
+      { Module.page.showFrame(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4)); });
 EM_JS(void, page_wait_input, (std::int32_t* event), {
     return Asyncify.handleSleep(function(wake) {
         Module.page.waitInput().then(function(input) {

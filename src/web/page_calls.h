@@ -16,10 +16,10 @@ int page_read(double position, std::uint8_t* buffer, int count);       // waits
 int page_write(double position, const std::uint8_t* data, int count);  // waits
 int page_commit();
 
-// The screen: a 640x350 frame of RGB triples, and the next thing the person
+// The screen: a 640x350 frame of RGBA pixels, and the next thing the person
 // does: {1, usage, modifiers, layout character, typed character} for a key,
 // {2, x, y} for a click on screen pixel x, y.
-void page_show_frame(const std::uint8_t* rgb);
+void page_show_frame(const std::uint8_t* rgba);
 void page_wait_input(std::int32_t* event);                              // waits
 void page_picture_mode(int on);
 void page_status(const char* title, int edited);

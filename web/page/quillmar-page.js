@@ -6,6 +6,27 @@
 'use strict';
 
 (function () {
+  performance.mark('quillmar-page-script');
+  // A picture beside the page named in its address (index.html?open=NAME,
+  // one name of this folder, nothing else): a gallery can link to it. It is
+  // saved as a download, as a picture chosen without a handle is. Its fetch
+  // starts at once, beside the program's.
+  const namedPicture = new URLSearchParams(window.location.search).get('open');
+  const namedPictureFetch = namedPicture && /^[^/\\?#%]+$/.test(namedPicture) &&
+                            namedPicture !== '.' && namedPicture !== '..'
+    ? fetch(encodeURIComponent(namedPicture), { credentials: 'same-origin' }) : null;
+
+  // The program and the named picture are fetched first of all, beside
+  // each other; the page's calls are filled in below, before the program
+  // can make any.
+  const pageCalls = {};
+  let usageText = '';
+  let collectingUsage = false;
+  const programReady = createQuillmar({
+    page: pageCalls,
+    print: (line) => { if (collectingUsage) usageText += line + '\n'; },
+    printErr: (line) => console.error(line),
+  });
   const screenWidth = 640;
   const screenHeight = 350;
   const errno = { ENOENT: 2, EIO: 5, EACCES: 13, EBUSY: 16, ENOSPC: 28, EROFS: 30 };
@@ -35,11 +56,9 @@
   const inputs = [];
   let waiter = null;
   let quillmar = null;
-  let usageText = '';
   const frameTimes = [];
   const keyToFrame = [];
   let keyAt = null;
-  let collectingUsage = false;
 
   // The DOM's key codes, by the USB HID usage of the key they name.
   const usages = {};
@@ -150,14 +169,8 @@
       }
       return 0;
     },
-    showFrame(rgb) {
-      const rgba = screenImage.data;
-      for (let from = 0, to = 0; from < rgb.length; from += 3, to += 4) {
-        rgba[to] = rgb[from];
-        rgba[to + 1] = rgb[from + 1];
-        rgba[to + 2] = rgb[from + 2];
-        rgba[to + 3] = 255;
-      }
+    showFrame(rgba) {
+      screenImage.data.set(rgba);
       screenContext.putImageData(screenImage, 0, 0);
       paintView();
       screen.dataset.frames = String(Number(screen.dataset.frames) + 1);
@@ -261,6 +274,8 @@
     inputs.length = 0;
     messages.textContent = '';
     body.dataset.state = 'busy';
+    layOut();
+    performance.mark('quillmar-picture-opened');
     try {
       await quillmar.ccall('quillmar_open_picture', 'number', ['string', 'number'], [picture.name, picture.serial],
                            { async: true });
@@ -395,6 +410,7 @@
     if (file) await openChosenFile(file);
   });
   window.addEventListener('resize', layOut);
+  requestAnimationFrame(layOut);
 
   // For tests and for pages that embed this one: open a file by its handle;
   // the times of the frames painted, and of each key to its frame.
@@ -402,38 +418,33 @@
   window.quillmarFrameTimes = frameTimes;
   window.quillmarKeyToFrame = keyToFrame;
 
-  // A picture beside the page named in its address (index.html?open=NAME,
-  // one name of this folder, nothing else): a gallery can link to it. It is
-  // saved as a download, as a picture chosen without a handle is.
   async function openNamedPicture() {
-    const name = new URLSearchParams(window.location.search).get('open');
-    if (!name) return false;
-    if (!/^[^/\\?#%]+$/.test(name) || name === '.' || name === '..') {
-      page.message('quillmar: cannot open ' + name + ': only a picture beside the page can be named here', 0);
-      return false;
+    if (!namedPicture) return;
+    if (!namedPictureFetch) {
+      page.message('quillmar: cannot open ' + namedPicture + ': only a picture beside the page can be named here', 0);
+      return;
     }
     try {
-      const response = await fetch(encodeURIComponent(name), { credentials: 'same-origin' });
+      const response = await namedPictureFetch;
       if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
       const bytes = new Uint8Array(await response.arrayBuffer());
       const modified = Date.parse(response.headers.get('Last-Modified') || '') || 0;
-      await runPicture({ name, handle: null, bytes, modified, unsent: false });
+      await runPicture({ name: namedPicture, handle: null, bytes, modified, unsent: false });
     } catch (error) {
-      page.message('quillmar: cannot open ' + name + ': ' + error.message, 0);
+      page.message('quillmar: cannot open ' + namedPicture + ': ' + error.message, 0);
     }
-    return true;
   }
 
-  createQuillmar({
-    page,
-    print: (line) => { if (collectingUsage) usageText += line + '\n'; },
-    printErr: (line) => console.error(line),
-  }).then(async (module) => {
+  Object.assign(pageCalls, page);
+  programReady.then(async (module) => {
     quillmar = module;
+    performance.mark('quillmar-program-ready');
+    // A picture named in the address comes first; the open screen's text is
+    // made when it is first shown.
+    await openNamedPicture();
     collectingUsage = true;
     await quillmar.ccall('quillmar_show_usage', 'number', [], [], { async: true });
     collectingUsage = false;
-    showOpenScreen();
-    await openNamedPicture();
+    if (!running) showOpenScreen();
   });
 }());
