@@ -28,7 +28,7 @@ int run_quillmar(int argc, char** argv) {
     using namespace quillmar;
 
     // Only as the whole first argument: "./--help" names a file.
-    const bool help = argc > 1 && std::strcmp(argv[1], "--help") == 0;
+    const bool help = argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
     const bool version = argc > 1 && std::strcmp(argv[1], "--version") == 0;
     if (help || version) {
         if (help) {

@@ -69,14 +69,22 @@ Bytes random_bytes() {
     return image;
 }
 
-enum class Kind { regular_file, file_without_write_permission, directory, fifo, socket, dangling_link };
+enum class Kind { regular_file, file_without_write_permission, directory, fifo, socket, dangling_link, long_dangling_link };
+
+// Longer than the reason has room for, with the words around it, in names
+// short enough for the system to look them up.
+std::string long_link_target() {
+    std::string target = "gone";
+    while (target.size() < 300) target += "/gone";
+    return target;
+}
 
 struct BadFile {
     const char* name;
     Kind kind;
     std::function<Bytes()> contents;   // of a regular file
     int exit_code;
-    const char* reason;                // after "quillmar: cannot open <path>: ", when it is 1
+    std::string reason;                // after "quillmar: cannot open <path>: ", when it is 1
 };
 
 void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
@@ -114,6 +122,7 @@ TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
         break;
     }
     case Kind::dangling_link: ASSERT_EQ(symlink("gone.pcx", path.c_str()), 0); break;
+    case Kind::long_dangling_link: ASSERT_EQ(symlink(long_link_target().c_str(), path.c_str()), 0); break;
     }
     if (c.kind == Kind::file_without_write_permission) {
         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
@@ -148,7 +157,8 @@ TEST_P(BadFileTest, EndsQuicklyAndLeavesTheFileAsItWas) {
     case Kind::directory: EXPECT_TRUE(S_ISDIR(status.st_mode)); break;
     case Kind::fifo: EXPECT_TRUE(S_ISFIFO(status.st_mode)); break;
     case Kind::socket: EXPECT_TRUE(S_ISSOCK(status.st_mode)); break;
-    case Kind::dangling_link: EXPECT_TRUE(S_ISLNK(status.st_mode)); break;
+    case Kind::dangling_link:
+    case Kind::long_dangling_link: EXPECT_TRUE(S_ISLNK(status.st_mode)); break;
     }
 }
 
@@ -184,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"fifo", Kind::fifo, nullptr, 1, "not a regular file (a named pipe)"},
         BadFile{"socket", Kind::socket, nullptr, 1, "not a regular file (a socket)"},
         BadFile{"dangling_link", Kind::dangling_link, nullptr, 1, "a link to a file that does not exist (gone.pcx)"},
+        // The target is cut so that the reason keeps its closing parenthesis.
+        BadFile{"dangling_link_to_a_long_name", Kind::long_dangling_link, nullptr, 1,
+                "a link to a file that does not exist (" + long_link_target().substr(0, 216) + ")"},
         BadFile{"no_write_permission_is_only_viewed", Kind::file_without_write_permission, header_alone, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -61,6 +61,25 @@ TEST(Font8x14, HasTheGlyphsOfTheProgramsText) {
     EXPECT_EQ(font_8x14[0x20], Glyph8x14{});
 }
 
+// Every character of code page 437 but its three blanks is drawn, each with a
+// glyph of its own: a console font's stand-in (a double line drawn as a single
+// one, a filled triangle as an arrow) would show as two characters alike.
+TEST(Font8x14, DrawsEveryCharacterButTheBlanksEachItsOwnWay) {
+    const auto is_blank = [](int code) { return code == 0x00 || code == 0x20 || code == 0xFF; };
+    for (int code = 0; code < 256; ++code) {
+        if (is_blank(code)) {
+            EXPECT_EQ(font_8x14[code], Glyph8x14{}) << std::hex << code << "h is not blank";
+            continue;
+        }
+        EXPECT_NE(font_8x14[code], Glyph8x14{}) << std::hex << code << "h is blank";
+        for (int other = code + 1; other < 256; ++other) {
+            if (!is_blank(other)) {
+                EXPECT_NE(font_8x14[code], font_8x14[other]) << std::hex << code << "h and " << other << "h are alike";
+            }
+        }
+    }
+}
+
 // --- write_character ------------------------------------------------------------
 
 struct CharacterCase {

@@ -1,8 +1,9 @@
-// --help and --version, answered before anything else is read, and only as
-// the whole first argument.
+// --help (or -h) and --version, answered before anything else is read, and
+// only as the whole first argument.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -33,9 +34,11 @@ protected:
     testing::TemporaryDirectory directory_;
 };
 
+class HelpOptionTest : public CommandLineOptionsTest, public ::testing::WithParamInterface<const char*> {};
+
 // Help is there even when a setting is wrong: it is what a user reads to put it right.
-TEST_F(CommandLineOptionsTest, HelpPrintsTheUsageAndEverySetting) {
-    const ProcessOutcome outcome = run({"--help"}, {"QUILLMAR_KEYS=Jump"});
+TEST_P(HelpOptionTest, PrintsTheUsageAndEverySetting) {
+    const ProcessOutcome outcome = run({GetParam()}, {"QUILLMAR_KEYS=Jump"});
     EXPECT_EQ(outcome.exit_code, 0);
     EXPECT_EQ(outcome.standard_error, "");
     EXPECT_EQ(outcome.standard_output.rfind("Usage: quillmar FILE[.pcx]\n", 0), 0u) << outcome.standard_output;
@@ -45,6 +48,9 @@ TEST_F(CommandLineOptionsTest, HelpPrintsTheUsageAndEverySetting) {
     }
     EXPECT_EQ(outcome.standard_output.find("palette-editor"), std::string::npos) << "the banner was shown too";
 }
+
+INSTANTIATE_TEST_SUITE_P(Spellings, HelpOptionTest, ::testing::Values("--help", "-h"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "long" : "short"); });
 
 TEST_F(CommandLineOptionsTest, VersionPrintsTheProjectVersion) {
     const ProcessOutcome outcome = run({"--version"});
@@ -75,12 +81,34 @@ TEST_F(CommandLineOptionsTest, APathEndingInHelpNamesAFile) {
     EXPECT_FALSE(testing::file_contents(shot).empty()) << "the picture was shown";
 }
 
-TEST_F(CommandLineOptionsTest, AMissingFileNamedLikeAnOptionIsReportedAsAFile) {
-    const ProcessOutcome outcome = run({"./--version"}, {"QUILLMAR_DISPLAY=headless"});
+struct NotAnOptionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string error;   // the line on standard error
+};
+
+std::ostream& operator<<(std::ostream& out, const NotAnOptionCase& c) { return out << c.name; }
+
+class NotAnOptionTest : public CommandLineOptionsTest, public ::testing::WithParamInterface<NotAnOptionCase> {};
+
+// Named like an option but not the whole first argument: a missing file's
+// line, no help or version.
+TEST_P(NotAnOptionTest, IsAFileName) {
+    const NotAnOptionCase& c = GetParam();
+    const ProcessOutcome outcome = run(c.arguments, {"QUILLMAR_DISPLAY=headless"});
     EXPECT_EQ(outcome.exit_code, 1);
-    EXPECT_EQ(outcome.standard_output.find("quillmar " QUILLMAR_VERSION), std::string::npos);
-    EXPECT_NE(outcome.standard_error.find("./--version"), std::string::npos) << outcome.standard_error;
+    EXPECT_EQ(outcome.standard_output, "");
+    EXPECT_EQ(outcome.standard_error, c.error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, NotAnOptionTest,
+    ::testing::Values(
+        NotAnOptionCase{"a_path", {"./--version"}, "quillmar: cannot open ./--version: No such file or directory\n"},
+        NotAnOptionCase{"a_second_word", {"pic.pcx", "-h"},
+                        "quillmar: cannot open \"pic.pcx -h\": No such file or directory (the words are taken as "
+                        "one name; QUILLMAR opens one picture at a time)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillmar

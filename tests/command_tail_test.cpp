@@ -18,11 +18,14 @@ TEST(CommandTail, KeepsWhatWasTypedAfterTheProgramName) {
     EXPECT_EQ(text_of(tail), " a.pcx b");
     EXPECT_EQ(tail.text[tail.length], '\r');
     EXPECT_FALSE(tail.cut);
+    EXPECT_EQ(tail.argument_count, 2);
 }
 
 TEST(CommandTail, AnEmptyArgumentIsOneBlank) {
     EXPECT_EQ(text_of(build_command_tail({""})), " ");
+    EXPECT_EQ(build_command_tail({""}).argument_count, 1);
     EXPECT_EQ(build_command_tail({}).length, 0);
+    EXPECT_EQ(build_command_tail({}).argument_count, 0);
 }
 
 struct TailCase {

@@ -14,6 +14,7 @@ struct LineCase {
     std::string file;
     std::string reason;
     std::string line;
+    bool joined_from_several_words = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const LineCase& c) { return out << c.name; }
@@ -23,6 +24,7 @@ class ErrorLineTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(ErrorLineTest, ShowsTheNameAndTheReasonPrintable) {
     const LineCase& c = GetParam();
     ErrorLine line;
+    if (c.joined_from_several_words) line.quote_names();
     line.set("cannot open", c.file.c_str(), c.reason.c_str());
     EXPECT_EQ(std::string(line.text()), c.line);
 }
@@ -32,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"plain", "pic.pcx", "not a PCX picture", "quillmar: cannot open pic.pcx: not a PCX picture"},
         LineCase{"blanks_inside_a_name_need_no_quotes", "my pic.pcx", "x", "quillmar: cannot open my pic.pcx: x"},
+        LineCase{"a_name_of_several_words_quoted", "a.pcx b.pcx", "x", "quillmar: cannot open \"a.pcx b.pcx\": x", true},
         LineCase{"leading_blank_quoted", " x.pcx", "x", "quillmar: cannot open \" x.pcx\": x"},
         LineCase{"trailing_blank_quoted", "x.pcx ", "x", "quillmar: cannot open \"x.pcx \": x"},
         LineCase{"empty_name_quoted", "", "x", "quillmar: cannot open \"\": x"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,14 @@ CommandTail tail_of(const std::string& text, bool cut = false) {
     std::memcpy(tail.text.data(), text.data(), text.size());
     tail.text[text.size()] = '\r';
     return tail;
+}
+
+// BLANKS blanks, then LETTERS letters n: made whole, where " " + std::string(...)
+// would have GCC 12 warn of an overlap that cannot happen (its bug 105329).
+std::string blanks_then_letters(std::size_t blanks, std::size_t letters) {
+    std::string text(blanks + letters, 'n');
+    std::fill_n(text.begin(), blanks, ' ');
+    return text;
 }
 
 struct NameCase {
@@ -50,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"blanks_only", "   ", true, "  "},
         NameCase{"empty_argument", " ", true, ""},
         NameCase{"dot_in_a_directory_part", " ..\\pictures\\pic", true, "..\\pictures\\pic"},
-        NameCase{"longest_name_linux_opens_fits", " " + std::string(4095, 'n'), true, std::string(4095, 'n')},
-        NameCase{"quoted_blanks_count", "  " + std::string(4094, 'n'), true, " " + std::string(4094, 'n')},
+        NameCase{"longest_name_linux_opens_fits", blanks_then_letters(1, 4095), true, std::string(4095, 'n')},
+        NameCase{"quoted_blanks_count", blanks_then_letters(2, 4094), true, blanks_then_letters(1, 4094)},
         // What does not fit is kept as far as it goes, marked as cut, for the message.
-        NameCase{"one_byte_more_is_cut", " " + std::string(4096, 'n'), false, std::string(4092, 'n') + "..."},
+        NameCase{"one_byte_more_is_cut", blanks_then_letters(1, 4096), false, std::string(4092, 'n') + "..."},
         NameCase{"a_cut_tail_is_too_long", " pic", false, "pic...", true}),
     [](const auto& info) { return std::string(info.param.name); });
 

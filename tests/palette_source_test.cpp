@@ -58,7 +58,12 @@ Bytes picture_of_256_colours() {
 
 Bytes comma_numbers(int count) {
     std::string numbers = "0";
-    for (int i = 1; i < count; ++i) numbers += "," + std::to_string(i % 64);
+    for (int i = 1; i < count; ++i) {
+        // Two appends: "," + std::to_string(...) has GCC 12 warn of an
+        // overlap that cannot happen (its bug 105329).
+        numbers += ',';
+        numbers += std::to_string(i % 64);
+    }
     return text(numbers);
 }
 

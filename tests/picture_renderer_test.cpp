@@ -40,7 +40,10 @@ struct Extent {
 using testing::put_word;
 
 Bytes picture_file(const Extent& extent, const Bytes& data, PixelLayout pixels = PixelLayout::planes) {
-    Bytes image(header_size, 0);
+    // Sized whole and the data copied in: an insert at the end has GCC 12 warn
+    // of a copy out of bounds that cannot happen (its bug 107852).
+    Bytes image(header_size + data.size(), 0);
+    std::copy(data.begin(), data.end(), image.begin() + header_size);
     const bool packed = pixels == PixelLayout::packed;
     image[0] = 0x0A;
     image[2] = 1;
@@ -51,7 +54,6 @@ Bytes picture_file(const Extent& extent, const Bytes& data, PixelLayout pixels =
     put_word(image, 8, extent.Xmax);
     put_word(image, 10, extent.Ymax);
     put_word(image, 66, extent.BytesPerLine);
-    image.insert(image.end(), data.begin(), data.end());
     return image;
 }
 

@@ -78,6 +78,9 @@ TEST_P(OpenSequenceTest, OpensAsTypedThenWithPcx) {
 // Too long for ".pcx" to be added within the 4,095 bytes Linux opens.
 const std::string name_4092(4092, 'n');
 
+// What a name joined from several arguments gets when nothing of it opens.
+const std::string several_words_note = " (the words are taken as one name; QUILLMAR opens one picture at a time)";
+
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenSequenceTest,
     ::testing::Values(
@@ -90,7 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"further_words_are_part_of_the_name", "a.pcx b", {"a.pcx", "b"}, {"a.pcx b"}, 0, "", 1},
         // Blanks alone, or nothing, name no file: nothing is tried, not even ".pcx".
         OpenCase{"blanks_only", "pic", {"", "", ""}, {}, 1,
-                 "quillmar: cannot open \"  \": No such file or directory", 1},
+                 "quillmar: cannot open \"  \": No such file or directory" + several_words_note, 1},
+        // Several words that open nothing were most likely meant as several
+        // pictures (a shell's *.pcx): the line says how they were taken.
+        OpenCase{"several_words_opening_nothing_are_told_so", "a.pcx", {"a.pcx", "b.pcx"}, {"a.pcx b.pcx"}, 1,
+                 "quillmar: cannot open \"a.pcx b.pcx\": No such file or directory" + several_words_note, 1},
+        OpenCase{"several_words_are_told_so_after_the_pcx_retry", "pic", {"my", "pic"}, {"my pic", "my pic.pcx"}, 1,
+                 "quillmar: cannot open \"my pic\": No such file or directory" + several_words_note, 1},
+        OpenCase{"several_words_refused_are_told_so", "a b", {"a", "b"},
+                 {"a b", "a b (read-only)", "a b.pcx", "a b.pcx (read-only)"}, 1,
+                 "quillmar: cannot open \"a b\": Permission denied" + several_words_note, 1, EACCES},
+        OpenCase{"one_argument_with_blanks_is_no_several_words", "pic", {"my pic.pcx"}, {"my pic.pcx"}, 1,
+                 "quillmar: cannot open my pic.pcx: No such file or directory", 1},
         OpenCase{"empty_name", ".pcx", {""}, {}, 1, "quillmar: cannot open \"\": No such file or directory", 1},
         // The shell split the words: a blank the user quoted is part of the name.
         OpenCase{"quoted_leading_blank", "pic.pcx", {" pic.pcx"}, {" pic.pcx"}, 1,
@@ -111,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "quillmar: cannot open " + std::string(4092, 'n') + "...: File name too long", 1},
         OpenCase{"arguments_longer_than_the_command_tail", "pic", {std::string(9000, 'n')}, {}, 1,
                  "quillmar: cannot open " + std::string(4092, 'n') + "...: File name too long", 1},
+        OpenCase{"several_words_too_long_are_told_so", "pic", {std::string(3000, 'n'), std::string(3000, 'n')}, {}, 1,
+                 "quillmar: cannot open \"" + std::string(3000, 'n') + " " + std::string(1091, 'n') +
+                     "...\": File name too long" + several_words_note,
+                 1},
         // A file that is there but may not even be read says more than the
         // ".pcx" name tried after it. Each refusal is tried again for reading.
         OpenCase{"unreadable_as_typed_is_named_not_the_pcx", "pic", {"pic"},
@@ -139,6 +157,16 @@ TEST(ProgramFlow, NoArgumentPrintsTheBannerAndWaitsForOneKey) {
     EXPECT_EQ(read(pipe_ends[0], &rest, 1), 1) << "exactly one key is taken";
     EXPECT_EQ(rest, 'q');
     close(pipe_ends[0]);
+}
+
+// A joined name that opens is no mistake of the user's: what is wrong with
+// the file is told without the note, the name in quotes still.
+TEST(ProgramFlow, SeveralWordsThatOpenGetNoNote) {
+    MemoryFiles files("a b", std::vector<std::uint8_t>(127, 0x55));
+    auto run = ProgramHarness(files, {"a", "b"}).keys({keys::enter}).run();
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_error,
+              "quillmar: cannot open \"a b\": the file is shorter than the 128-byte picture header\n");
 }
 
 TEST(ProgramFlow, FileShorterThanItsHeaderIsRefusedUntouched) {

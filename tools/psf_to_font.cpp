@@ -1,12 +1,15 @@
-// Converts a Linux console font (PSF1 or PSF2, gzip'd or not) with 8x14
+// Converts Linux console fonts (PSF1 or PSF2, gzip'd or not) with 8x14
 // glyphs into the BIOS's 8x14 font table, indexed by code page 437 character
-// code through the font's Unicode table.
+// code through the fonts' Unicode tables. No one console font draws all of
+// code page 437, so each character is taken from the first font named that
+// draws it.
 // The console-setup fonts are public domain ("All console fonts are public
 // domain by nature", /usr/share/doc/console-setup-linux/copyright).
 //
-// Usage: psf_to_font INPUT OUTPUT.cpp
+// Usage: psf_to_font OUTPUT.cpp FONT...
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +27,7 @@ constexpr unsigned glyph_height = 14;
 constexpr std::size_t max_font_size = 4u << 20;
 
 // Unicode code point of each code page 437 character; 0 stands for a blank
-// cell (code 00h).
+// cell (code 00h). 00h, 20h and FFh are the blank ones.
 constexpr char32_t cp437[256] = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -60,10 +63,16 @@ constexpr char32_t cp437[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+constexpr bool is_blank(unsigned code) { return code == 0x00 || code == 0x20 || code == 0xFF; }
+
 struct ConsoleFont {
     unsigned glyph_count = 0;
     std::vector<std::uint8_t> bitmaps;  // glyph_height bytes a glyph
-    // Code point to glyph, first claim wins; empty when the font has no table.
+    // Code point to glyph, first claim wins; empty when the font has no
+    // table. Only the first code point of each glyph's list is kept: that is
+    // the character the glyph draws, and the rest are the characters the
+    // console shows with it for want of their own (a double line drawn as a
+    // single one, a triangle as an arrow).
     std::vector<std::pair<char32_t, unsigned>> unicode;
 };
 
@@ -126,7 +135,7 @@ bool parse_psf1(const std::vector<std::uint8_t>& bytes, ConsoleFont& font, std::
 
     std::size_t at = 4 + glyph_bytes;
     for (unsigned glyph = 0; glyph < font.glyph_count; ++glyph) {
-        bool in_sequence = false;
+        bool first = true;
         for (;;) {
             if (at + 2 > bytes.size()) {
                 error = "PSF1 Unicode table ends before its last glyph";
@@ -135,8 +144,8 @@ bool parse_psf1(const std::vector<std::uint8_t>& bytes, ConsoleFont& font, std::
             const char32_t value = bytes[at] | bytes[at + 1] << 8;
             at += 2;
             if (value == 0xFFFF) break;
-            if (value == 0xFFFE) in_sequence = true;
-            else if (!in_sequence) font.unicode.emplace_back(value, glyph);
+            if (first && value != 0xFFFE) font.unicode.emplace_back(value, glyph);
+            first = false;
         }
     }
     return true;
@@ -195,7 +204,7 @@ bool parse_psf2(const std::vector<std::uint8_t>& bytes, ConsoleFont& font, std::
 
     std::size_t at = glyphs_end;
     for (unsigned glyph = 0; glyph < count; ++glyph) {
-        bool in_sequence = false;
+        bool first = true;
         for (;;) {
             if (at >= bytes.size()) {
                 error = "PSF2 Unicode table ends before its last glyph";
@@ -206,7 +215,7 @@ bool parse_psf2(const std::vector<std::uint8_t>& bytes, ConsoleFont& font, std::
                 break;
             }
             if (bytes[at] == 0xFE) {
-                in_sequence = true;
+                first = false;
                 ++at;
                 continue;
             }
@@ -215,7 +224,8 @@ bool parse_psf2(const std::vector<std::uint8_t>& bytes, ConsoleFont& font, std::
                 error = "PSF2 Unicode table holds a byte that is not UTF-8";
                 return false;
             }
-            if (!in_sequence) font.unicode.emplace_back(*value, glyph);
+            if (first) font.unicode.emplace_back(*value, glyph);
+            first = false;
         }
     }
     return true;
@@ -231,47 +241,90 @@ bool parse_font(const std::vector<std::uint8_t>& bytes, ConsoleFont& font, std::
     return false;
 }
 
-// The glyph for a code point, or nothing when the font lacks it. A font with
-// no Unicode table is taken to be in code page 437 order, as the console
-// takes it.
+// The glyph that draws a code point, or nothing when the font lacks one. A
+// font with no Unicode table is taken to be in code page 437 order, as the
+// console takes it. An empty glyph is no drawing of a character that has ink,
+// though some fonts list one for it.
 std::optional<unsigned> find_glyph(const ConsoleFont& font, unsigned code, char32_t code_point) {
+    std::optional<unsigned> found;
     if (font.unicode.empty()) {
-        if (code < font.glyph_count) return code;
-        return std::nullopt;
+        if (code < font.glyph_count) found = code;
+    } else {
+        for (const auto& [point, glyph] : font.unicode) {
+            if (point == code_point) {
+                found = glyph;
+                break;
+            }
+        }
     }
-    for (const auto& [point, glyph] : font.unicode) {
-        if (point == code_point) return glyph;
+    if (!found) return std::nullopt;
+    const auto rows = font.bitmaps.begin() + static_cast<long>(*found * glyph_height);
+    if (std::all_of(rows, rows + glyph_height, [](std::uint8_t row) { return row == 0; })) return std::nullopt;
+    return found;
+}
+
+struct NamedFont {
+    const char* path;
+    ConsoleFont font;
+};
+
+// Where a character's glyph comes from: the font (an index into the fonts
+// named) and its glyph there; nothing for the blank characters and for those
+// no font draws.
+struct Source {
+    std::size_t font = 0;
+    unsigned glyph = 0;
+};
+
+std::optional<Source> find_source(const std::vector<NamedFont>& fonts, unsigned code) {
+    if (is_blank(code)) return std::nullopt;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (const std::optional<unsigned> glyph = find_glyph(fonts[i].font, code, cp437[code])) {
+            return Source{i, *glyph};
+        }
     }
     return std::nullopt;
 }
 
-bool write_table(const char* input, const char* output, const ConsoleFont& font,
-                 std::string& error, unsigned& missing) {
+const char* base_name(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+bool write_table(const char* output, const std::vector<NamedFont>& fonts, std::string& error,
+                 std::vector<unsigned>& missing) {
     std::FILE* out = std::fopen(output, "w");
     if (out == nullptr) {
         error = std::string("cannot create ") + output + ": " + std::strerror(errno);
         return false;
     }
+    std::fprintf(out, "// Generated by psf_to_font from %s", fonts.front().path);
+    if (fonts.size() > 1) {
+        std::fprintf(out, ",\n// and for the characters it does not draw,");
+        for (std::size_t i = 1; i < fonts.size(); ++i) {
+            std::fprintf(out, "\n//   %s%s", fonts[i].path, i + 1 < fonts.size() ? "," : "");
+        }
+    }
     std::fprintf(out,
-                 "// Generated by psf_to_font from %s: do not edit.\n"
-                 "// The console font is public domain (console-setup's copyright file).\n"
+                 ": do not edit.\n"
+                 "// The console fonts are public domain (console-setup's copyright file).\n"
                  "#include \"machine/font_8x14.h\"\n\n"
                  "namespace quillmar {\n\n"
-                 "const std::array<Glyph8x14, 256> font_8x14 = {{\n",
-                 input);
-    missing = 0;
+                 "const std::array<Glyph8x14, 256> font_8x14 = {{\n");
+    missing.clear();
     for (unsigned code = 0; code < 256; ++code) {
-        const char32_t code_point = cp437[code];
-        std::optional<unsigned> glyph;
-        if (code_point != 0) glyph = find_glyph(font, code, code_point);
-        if (code_point != 0 && !glyph) ++missing;
+        const std::optional<Source> source = find_source(fonts, code);
+        if (!source && !is_blank(code)) missing.push_back(code);
         std::fprintf(out, "    {{");
         for (unsigned line = 0; line < glyph_height; ++line) {
-            const unsigned bits = glyph ? font.bitmaps[*glyph * glyph_height + line] : 0;
+            const unsigned bits =
+                source ? fonts[source->font].font.bitmaps[source->glyph * glyph_height + line] : 0;
             std::fprintf(out, "%s0x%02X", line == 0 ? "" : ", ", bits);
         }
-        std::fprintf(out, "}},  // %02Xh U+%04X%s\n", code, static_cast<unsigned>(code_point),
-                     code_point != 0 && !glyph ? " (not in the font: blank)" : "");
+        std::fprintf(out, "}},  // %02Xh U+%04X", code, static_cast<unsigned>(cp437[code]));
+        if (source && source->font != 0) std::fprintf(out, " from %s", base_name(fonts[source->font].path));
+        if (!source && !is_blank(code)) std::fprintf(out, " (in none of the fonts: blank)");
+        std::fprintf(out, "\n");
     }
     std::fprintf(out, "}};\n\n}  // namespace quillmar\n");
     if (std::ferror(out) != 0 || std::fclose(out) != 0) {
@@ -285,26 +338,37 @@ bool write_table(const char* input, const char* output, const ConsoleFont& font,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: psf_to_font INPUT OUTPUT.cpp\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: psf_to_font OUTPUT.cpp FONT...\n");
         return 2;
     }
+    const char* output = argv[1];
+    std::vector<NamedFont> fonts;
     std::string error;
-    const std::optional<std::vector<std::uint8_t>> bytes = read_file(argv[1], error);
-    ConsoleFont font;
-    if (!bytes || !parse_font(*bytes, font, error)) {
-        std::fprintf(stderr, "psf_to_font: %s%s%s\n", bytes ? argv[1] : "", bytes ? ": " : "",
-                     error.c_str());
-        return 1;
+    for (int i = 2; i < argc; ++i) {
+        NamedFont named{argv[i], {}};
+        const std::optional<std::vector<std::uint8_t>> bytes = read_file(named.path, error);
+        if (!bytes || !parse_font(*bytes, named.font, error)) {
+            std::fprintf(stderr, "psf_to_font: %s%s%s\n", bytes ? named.path : "", bytes ? ": " : "",
+                         error.c_str());
+            return 1;
+        }
+        fonts.push_back(std::move(named));
     }
-    unsigned missing = 0;
-    if (!write_table(argv[1], argv[2], font, error, missing)) {
+    std::vector<unsigned> missing;
+    if (!write_table(output, fonts, error, missing)) {
         std::fprintf(stderr, "psf_to_font: %s\n", error.c_str());
         return 1;
     }
-    if (missing != 0) {
-        std::fprintf(stderr, "psf_to_font: %u code page 437 characters are not in %s; left blank\n",
-                     missing, argv[1]);
+    if (!missing.empty()) {
+        // A warning, not a failure: the program runs with blank cells, and a
+        // build that checks its warnings still stops here.
+        std::fprintf(stderr, "psf_to_font: warning: no font named draws %zu code page 437 characters (",
+                     missing.size());
+        for (std::size_t i = 0; i < missing.size(); ++i) {
+            std::fprintf(stderr, "%s%02Xh", i == 0 ? "" : " ", missing[i]);
+        }
+        std::fprintf(stderr, "); left blank\n");
     }
     return 0;
 }

@@ -15,7 +15,7 @@ void ErrorLine::append_outside(const char* text) { length_ = append_printable(te
 
 void ErrorLine::append_name(const char* name) {
     const std::size_t length = std::strlen(name);
-    const bool quoted = length == 0 || name[0] == ' ' || name[length - 1] == ' ';
+    const bool quoted = quote_names_ || length == 0 || name[0] == ' ' || name[length - 1] == ' ';
     if (quoted) append("\"");
     append_outside(name);
     if (quoted) append("\"");

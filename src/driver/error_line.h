@@ -40,6 +40,9 @@ public:
     // A name, a path or any other text from outside, shown printable and, where
     // its ends would not show, in quotes.
     void append_name(const char* name);
+    // From here on every name is shown in quotes: one joined from the words
+    // of several arguments, which the quotes show were taken as one name.
+    void quote_names() { quote_names_ = true; }
 
 private:
 
@@ -47,6 +50,7 @@ private:
     // as \xHH, and the program's own words around them.
     std::array<char, 4 * file_name_size + 4 * Fault::reason_capacity + 512> text_{};
     std::size_t length_ = 0;
+    bool quote_names_ = false;
 };
 
 }  // namespace quillmar

@@ -24,9 +24,19 @@ namespace {
 constexpr int exit_success = 0;
 constexpr int exit_failure = 1;
 
+// Said when a name joined from several arguments opens nothing: most likely
+// they were meant as several pictures (a shell's *.pcx).
+constexpr const char several_words_note[] =
+    " (the words are taken as one name; QUILLMAR opens one picture at a time)";
+
+bool name_of_several_words(const Program& program) { return program.dos.command_tail().argument_count > 1; }
+
 // The picture is read, shown and edited; gives the exit code.
 int show_and_edit(Program& program, ErrorLine& error) {
-    if (!open_picture_file(program, error)) return exit_failure;
+    if (!open_picture_file(program, error)) {
+        if (name_of_several_words(program)) error.append(several_words_note);
+        return exit_failure;
+    }
     const char* name = program.file_name.data();
 
     PictureFile& file = program.file;
@@ -96,6 +106,7 @@ int run_program(Program& program) {
     const bool name_fits = build_file_name(tail, program.file_name);
 
     ErrorLine error;
+    if (name_of_several_words(program)) error.quote_names();
     int exit_code = exit_success;
     const Fault screen = program.video.enter_picture_mode(program.saved_video_mode);
     if (screen) {
@@ -103,7 +114,8 @@ int run_program(Program& program) {
         exit_code = exit_failure;
     } else if (!name_fits) {
         // Refused as the system refuses a name longer than it opens.
-        error.set_fault("cannot open", program.file_name.data(), Fault::from_errno(ENAMETOOLONG));
+        error.set_fault("cannot open", program.file_name.data(), Fault::from_errno(ENAMETOOLONG),
+                        name_of_several_words(program) ? several_words_note : "");
         exit_code = exit_failure;
     } else {
         exit_code = show_and_edit(program, error);

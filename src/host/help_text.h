@@ -1,5 +1,5 @@
-// What `quillmar --help` prints, in three parts: the command's use, its
-// keys and the environment settings it reads.
+// What `quillmar --help` or `quillmar -h` prints, in three parts: the
+// command's use, its keys and the environment settings it reads.
 #pragma once
 
 namespace quillmar {
@@ -8,7 +8,7 @@ inline constexpr const char help_usage[] =
     "Usage: quillmar FILE[.pcx]\n"
     "       quillmar --palette [--format=text|gpl|pal|hex|json] FILE...\n"
     "       quillmar --set-palette=SOURCE [--dry-run] FILE...\n"
-    "       quillmar --help | --version\n"
+    "       quillmar -h | --help | --version\n"
     "\n"
     "--palette prints each picture's 16 registers as the EGA shows them, with\n"
     "no window and nothing written: e.g. quillmar --palette --format=gpl\n"
@@ -24,9 +24,10 @@ inline constexpr const char help_usage[] =
     "palette registers, and Enter writes the palette back into the file's\n"
     "header, in place, unless the file was changed, replaced or is being\n"
     "edited by another QUILLMAR since it was opened. The name is taken as\n"
-    "the shell hands it over, blanks included; when no such file can be\n"
-    "opened and the name has no dot, .pcx is added. With no name, a short\n"
-    "help text is shown until a key is pressed.\n"
+    "the shell hands it over, blanks included, and several words make one\n"
+    "name: one picture is opened at a time. When no such file can be opened\n"
+    "and the name has no dot, .pcx is added. With no name, a short help\n"
+    "text is shown until a key is pressed.\n"
     "\n";
 
 // The keys, also shown in the window by F1.

@@ -38,7 +38,10 @@ const char* kind_of_special_file(mode_t mode) {
 Fault open_failure(const char* name, int error) {
     struct stat status {};
     if (error == ENOENT && lstat(name, &status) == 0 && S_ISLNK(status.st_mode)) {
-        char target[Fault::reason_capacity] = {};
+        // A target read no longer than the reason has room for: the words
+        // around it stay whole, parenthesis and all.
+        constexpr char words[] = "a link to a file that does not exist ()";
+        char target[Fault::reason_capacity - (sizeof words - 1)] = {};
         const ssize_t length = readlink(name, target, sizeof target - 1);
         if (length >= 0) {
             target[length] = '\0';

@@ -33,6 +33,7 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments) {
             break;
         }
         tail.text[length++] = ' ';
+        ++tail.argument_count;
         const std::size_t taken = std::min(argument.size(), command_tail_capacity - length);
         std::memcpy(tail.text.data() + length, argument.data(), taken);
         length += taken;

@@ -31,6 +31,7 @@ struct CommandTail {
     std::uint16_t length = 0;                                      // text bytes, not the CR
     std::array<std::uint8_t, command_tail_capacity + 1> text{};    // the text, then CR
     bool cut = false;   // the arguments did not fit: the text holds their start
+    std::uint16_t argument_count = 0;   // the arguments the text was made of
 };
 
 // Told what DOS learns that its surroundings show: the picture file it
