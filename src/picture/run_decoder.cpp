@@ -55,16 +55,6 @@ inline __attribute__((always_inline)) BlockBytes block_bytes(const std::uint8_t*
         bits.high |= static_cast<std::uint64_t>(found_high) << (16 * i);
         bits.ones |= static_cast<std::uint64_t>(found_one) << (16 * i);
     }
-#elif defined(__wasm_simd128__)
-    const v128_t high = wasm_i8x16_splat(static_cast<std::int8_t>(0xC0));
-    const v128_t one = wasm_i8x16_splat(static_cast<std::int8_t>(0xC1));
-    for (int i = 0; i < 4; ++i) {
-        const v128_t bytes = wasm_v128_load(block + 16 * i);
-        const auto found_high = static_cast<std::uint16_t>(wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_and(bytes, high), high)));
-        const auto found_one = static_cast<std::uint16_t>(wasm_i8x16_bitmask(wasm_i8x16_eq(bytes, one)));
-        bits.high |= static_cast<std::uint64_t>(found_high) << (16 * i);
-        bits.ones |= static_cast<std::uint64_t>(found_one) << (16 * i);
-    }
 #else
     for (std::size_t i = 0; i < block_size; ++i) {
         bits.high |= static_cast<std::uint64_t>(block[i] >= 0xC0) << i;
@@ -130,7 +120,7 @@ struct RunByRun {
 };
 
 // Where a byte shuffle of eight is at hand: SSSE3's, or WebAssembly's
-// swizzle.
+// swizzle (the page is built with emscripten's SSE2, which has no SSSE3).
 #if defined(__x86_64__) && defined(__GNUC__)
 #define QUILLMAR_DECODE_SSSE3 1
 #define QUILLMAR_GROUPS_OF_EIGHT 1
