@@ -1,15 +1,12 @@
 #include "driver/palette_applying.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "driver/batch_output.h"
+#include "driver/batch_picture.h"
 #include "driver/error_line.h"
 #include "driver/picture_opening.h"
-#include "picture/first_read.h"
 #include "picture/palette.h"
-#include "picture/picture_format.h"
 #include "picture/picture_header.h"
 
 namespace quillmar {
@@ -69,13 +66,8 @@ void add_change_line(PaletteTextBuffer& out, const char* name, const Change& cha
 // One picture; false, with its line in `error`, when it failed.
 bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const char* typed, SeenFiles& seen,
               PaletteTextBuffer& out, ErrorLine& error) {
-    if (std::strlen(typed) >= program.file_name.size()) {
-        error.set_fault("cannot open", typed, Fault::from_errno(ENAMETOOLONG));
-        return false;
-    }
-    std::strcpy(program.file_name.data(), typed);
     const FileAccess access = dry_run ? FileAccess::read_only : FileAccess::read_write;
-    if (!open_picture_file(program, error, access)) return false;
+    if (!open_batch_picture(program, typed, access, error)) return false;
     PictureFile& file = program.file;
     const char* name = program.file_name.data();
     if (seen.seen_before(file.file_identity)) {
@@ -84,35 +76,25 @@ bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const
     }
 
     bool done = false;
-    const FirstRead first = read_header_only(file, program.stream);
-    if (first.fault) {
-        error.set_fault("could not read", name, first.fault);
-    } else if (first.shorter_than_header) {
-        error.set("cannot open", name, "the file is shorter than the 128-byte picture header");
-    } else {
+    if (read_editable_header(program, error)) {
         const PictureHeader header(program.stream.read_buffer);
-        const PictureFormat format = identify_picture(header);
-        if (!format.editable()) {
-            error.set("cannot open", name, format.refusal.data());
+        PaletteTable now{};
+        read_palette_table(header, now);
+        PaletteTable wanted = now;
+        for (int i = 0; i < palette.count; ++i) wanted[static_cast<std::size_t>(i)] = palette.values[static_cast<std::size_t>(i)];
+        const Change change = change_of(header, now, wanted);
+        if (change.bytes == 0) {
+            add_line(out, name, "already has this palette");
+            done = true;
+        } else if (dry_run) {
+            add_change_line(out, name, change, Tense::would);
+            done = true;
+        } else if (const Fault fault =
+                       write_back_palette(wanted, program.stream.read_buffer, file, AfterSave::file_closes)) {
+            error.set_fault("could not save the palette to", name, fault);
         } else {
-            PaletteTable now{};
-            read_palette_table(header, now);
-            PaletteTable wanted = now;
-            for (int i = 0; i < palette.count; ++i) wanted[static_cast<std::size_t>(i)] = palette.values[static_cast<std::size_t>(i)];
-            const Change change = change_of(header, now, wanted);
-            if (change.bytes == 0) {
-                add_line(out, name, "already has this palette");
-                done = true;
-            } else if (dry_run) {
-                add_change_line(out, name, change, Tense::would);
-                done = true;
-            } else if (const Fault fault = write_back_palette(wanted, program.stream.read_buffer, file,
-                                                              AfterSave::file_closes)) {
-                error.set_fault("could not save the palette to", name, fault);
-            } else {
-                add_change_line(out, name, change, Tense::done);
-                done = true;
-            }
+            add_change_line(out, name, change, Tense::done);
+            done = true;
         }
     }
     const Fault closed = close_picture_file(file);
