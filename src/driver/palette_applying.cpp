@@ -1,7 +1,5 @@
 #include "driver/palette_applying.h"
 
-#include <algorithm>
-
 #include "driver/batch_output.h"
 #include "driver/batch_picture.h"
 #include "driver/error_line.h"
