@@ -133,6 +133,25 @@ TEST_F(PaletteApplyingTest, ADryRunWritesNothing) {
     EXPECT_EQ(file_contents(directory_ / "pic.pcx"), original_);
 }
 
+// A standard output that takes nothing ends either command with the line
+// that says so; a palette set before the line was lost stays set.
+TEST_F(PaletteApplyingTest, AStandardOutputThatCannotBeWrittenEndsTheRun) {
+    for (const bool setting : {false, true}) {
+        write("pic.pcx", original_);
+        testing::ProcessRequest request;
+        request.arguments = setting ? std::vector<std::string>{"--set-palette=63", "pic.pcx"}
+                                    : std::vector<std::string>{"--palette", "pic.pcx"};
+        request.working_directory = directory_.path();
+        request.environment = {"DISPLAY=", "WAYLAND_DISPLAY="};
+        request.standard_output_file = "/dev/full";
+        const ProcessOutcome outcome = testing::run_quillmar(request, directory_.path());
+        EXPECT_EQ(outcome.exit_code, 1) << setting;
+        EXPECT_EQ(outcome.standard_error, "quillmar: cannot write to standard output: No space left on device\n");
+        const std::string after = file_contents(directory_ / "pic.pcx");
+        EXPECT_EQ(after == original_, !setting) << "the palette is set once the write is done, printed or not";
+    }
+}
+
 // What --palette prints, fed back, changes no byte: in every format, on a
 // picture whose colour map is off the EGA's levels too.
 TEST_F(PaletteApplyingTest, EveryPrintedFormatComesBackUnchanged) {
