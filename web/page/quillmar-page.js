@@ -266,7 +266,10 @@
   }
 
   async function runPicture(chosen) {
-    if (running) return;
+    if (running) {
+      page.message('Close ' + picture.name + ' first (Enter or Esc): QUILLMAR opens one picture at a time.', 1);
+      return;
+    }
     running = true;
     picture = chosen;
     picture.serial = ++serial;
@@ -279,6 +282,10 @@
     try {
       await quillmar.ccall('quillmar_open_picture', 'number', ['string', 'number'], [picture.name, picture.serial],
                            { async: true });
+    } catch (error) {
+      // The program itself stopped (a fault of its own, or the browser's):
+      // said as its other errors are, and the file is as it was last saved.
+      page.message('quillmar: the program stopped while ' + picture.name + ' was open: ' + error.message, 0);
     } finally {
       running = false;
       picture = null;
