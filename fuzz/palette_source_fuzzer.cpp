@@ -10,15 +10,15 @@
 #include <span>
 #include <vector>
 
-#include "driver/palette_applying.h"
+#include "batch/palette_applying.h"
 #include "driver/program.h"
 #include "host/console_key.h"
 #include "machine/front_end.h"
 #include "machine/pc.h"
 #include "machine/video_adapter.h"
 #include "pcx_builder.h"
-#include "picture/nearest_ega.h"
-#include "picture/palette_source.h"
+#include "batch/nearest_ega.h"
+#include "batch/palette_source.h"
 #include "support/memory_files.h"
 
 namespace {

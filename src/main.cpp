@@ -13,7 +13,7 @@
 #include "host/command_settings.h"
 #include "host/console_key.h"
 #include "host/help_text.h"
-#include "host/palette_command.h"
+#include "batch/batch_command.h"
 #include "host/process_start.h"
 #include "host/screenshot.h"
 #include "host/window_on_demand.h"

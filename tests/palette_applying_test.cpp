@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "palette_batch_fixture.h"
 #include "quillmar_process.h"
 #include "temporary_directory.h"
 
@@ -23,76 +24,7 @@ namespace {
 using testing::file_contents;
 using testing::ProcessOutcome;
 
-class PaletteApplyingTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(testing::make_sample_picture(directory_ / "pic.pcx"));
-        original_ = file_contents(directory_ / "pic.pcx");
-    }
-    ProcessOutcome run(std::vector<std::string> arguments) {
-        return testing::run_without_display_in(directory_.path(), std::move(arguments));
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(directory_ / name, std::ios::binary) << bytes;
-    }
-    // The colour map bytes of register `index` in the picture now.
-    std::string register_bytes(const std::string& name, int index) {
-        return file_contents(directory_ / name).substr(16 + 3 * static_cast<std::size_t>(index), 3);
-    }
-
-    testing::TemporaryDirectory directory_;
-    std::string original_;
-};
-
-struct SourceCase {
-    const char* name;
-    std::string source_file;   // written as source.* before the run; "" for an inline source
-    std::string source;        // the file's bytes, or the inline text
-    std::string register_a;    // register a's three bytes after
-    std::string out;
-    std::string err;
-};
-
-std::ostream& operator<<(std::ostream& out, const SourceCase& c) { return out << c.name; }
-
-class PaletteSourceRunTest : public PaletteApplyingTest, public ::testing::WithParamInterface<SourceCase> {};
-
-TEST_P(PaletteSourceRunTest, SetsRegisterA) {
-    const SourceCase& c = GetParam();
-    std::string argument = c.source;
-    if (!c.source_file.empty()) {
-        write(c.source_file, c.source);
-        argument = c.source_file;
-    }
-    const ProcessOutcome outcome = run({"--set-palette=" + argument, "pic.pcx"});
-    EXPECT_EQ(outcome.exit_code, c.err.find("cannot take") == std::string::npos ? 0 : 1) << outcome.standard_error;
-    EXPECT_EQ(outcome.standard_output, c.out);
-    EXPECT_EQ(outcome.standard_error, c.err);
-    EXPECT_EQ(register_bytes("pic.pcx", 0), c.register_a);
-    const std::string after = file_contents(directory_ / "pic.pcx");
-    EXPECT_EQ(after.substr(0, 16) + after.substr(19), original_.substr(0, 16) + original_.substr(19))
-        << "bytes other than register a's changed";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sources, PaletteSourceRunTest,
-    ::testing::Values(
-        SourceCase{"inline_numbers", "", "63", std::string("\xff\xff\xff", 3), "pic.pcx: 1 register changed, 3 bytes written\n", ""},
-        SourceCase{"hex_list", "source.txt", "FF5555\n", std::string("\xff\x55\x55", 3),
-                   "pic.pcx: 1 register changed, 3 bytes written\n", ""},
-        SourceCase{"gimp", "source.gpl", "GIMP Palette\nName: one\n#\n255 255 85\tyellow\n", std::string("\xff\xff\x55", 3),
-                   "pic.pcx: 1 register changed, 3 bytes written\n", ""},
-        SourceCase{"jasc", "source.pal", "JASC-PAL\r\n0100\r\n1\r\n0 170 0\r\n", std::string("\x00\xaa\x00", 3),
-                   "pic.pcx: 1 register changed, 1 byte written\n", ""},
-        SourceCase{"off_the_ega_colours", "source.txt", "123456\n", std::string("\x00\x55\xaa", 3),
-                   "pic.pcx: 1 register changed, 2 bytes written\n", "quillmar: colour 0 #123456 -> 11h #0055AA\n"},
-        SourceCase{"not_a_palette", "source.txt", "hello\n", std::string("\x00\x00\x00", 3), "",
-                   "quillmar: cannot take a palette from source.txt: not a palette: \"hello\" is not how a GIMP or "
-                   "JASC palette, a list of RRGGBB colours or EGA colour numbers begin\n"},
-        SourceCase{"too_many", "", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17", std::string("\x00\x00\x00", 3), "",
-                   "quillmar: cannot take a palette from 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17: a palette of 17 "
-                   "colours; at most 16 can be set\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+using PaletteApplyingTest = testing::PaletteBatchTest;
 
 // A batch goes on past the pictures that fail, and ends with exit 1.
 TEST_F(PaletteApplyingTest, ABatchWritesTheGoodOnesAndTellsTheRest) {

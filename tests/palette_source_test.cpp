@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "picture/palette.h"
-#include "picture/palette_source.h"
+#include "batch/palette_source.h"
 #include "pcx_builder.h"
 
 namespace quillmar {

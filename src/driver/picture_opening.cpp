@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "picture/picture_format.h"
+#include "picture/picture_header.h"
+
 namespace quillmar {
 
 namespace {
@@ -52,6 +55,37 @@ bool open_picture_file(Program& program, ErrorLine& error, FileAccess wanted) {
         error.set_fault("cannot open", name, as_typed);
     }
     return false;
+}
+
+bool open_named_picture(Program& program, const char* name, FileAccess wanted, ErrorLine& error) {
+    if (std::strlen(name) >= program.file_name.size()) {
+        error.set_fault("cannot open", name, Fault::from_errno(ENAMETOOLONG));
+        return false;
+    }
+    std::strcpy(program.file_name.data(), name);
+    return open_picture_file(program, error, wanted);
+}
+
+bool first_read_editable(Program& program, const FirstRead& first, ErrorLine& error) {
+    const char* name = program.file_name.data();
+    if (first.fault) {
+        error.set_fault("could not read", name, first.fault);
+        return false;
+    }
+    if (first.shorter_than_header) {
+        error.set("cannot open", name, "the file is shorter than the 128-byte picture header");
+        return false;
+    }
+    const PictureFormat format = identify_picture(PictureHeader(program.stream.read_buffer));
+    if (!format.editable()) {
+        error.set("cannot open", name, format.refusal.data());
+        return false;
+    }
+    return true;
+}
+
+bool read_editable_header(Program& program, ErrorLine& error) {
+    return first_read_editable(program, read_header_only(program.file, program.stream), error);
 }
 
 }  // namespace quillmar

@@ -14,7 +14,6 @@
 #include "editor/palette_grid.h"
 #include "picture/first_read.h"
 #include "picture/picture_extent.h"
-#include "picture/picture_format.h"
 #include "picture/picture_header.h"
 
 namespace quillmar {
@@ -41,26 +40,11 @@ int show_and_edit(Program& program, ErrorLine& error) {
 
     PictureFile& file = program.file;
     PictureStream& stream = program.stream;
-    const FirstRead first = read_first_block(file, stream);
-    if (first.fault || first.shorter_than_header) {
-        if (first.fault) {
-            error.set_fault("could not read", name, first.fault);
-        } else {
-            error.set("cannot open", name, "the file is shorter than the 128-byte picture header");
-        }
+    if (!first_read_editable(program, read_first_block(file, stream), error)) {
         (void)close_picture_file(file);
         return exit_failure;
     }
-
-    // Anything but a 16-colour picture is refused before the palette is
-    // loaded, so that Enter can never write a colour map into it.
     const PictureHeader header(stream.read_buffer);
-    const PictureFormat format = identify_picture(header);
-    if (!format.editable()) {
-        error.set("cannot open", name, format.refusal.data());
-        (void)close_picture_file(file);
-        return exit_failure;
-    }
 
     load_palette(header, program.editor.palette_table, program.video);
     program.editor.picture_extent = picture_extent(header);

@@ -1,4 +1,4 @@
-#include "picture/palette_text.h"
+#include "batch/palette_text.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "driver/batch_output.h"
+#include "batch/batch_output.h"
 
 #include "driver/error_line.h"
 

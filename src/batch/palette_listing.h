@@ -6,7 +6,7 @@
 #include <span>
 
 #include "driver/program.h"
-#include "picture/palette_text.h"
+#include "batch/palette_text.h"
 
 namespace quillmar {
 

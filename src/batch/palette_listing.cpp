@@ -1,7 +1,6 @@
-#include "driver/palette_listing.h"
+#include "batch/palette_listing.h"
 
-#include "driver/batch_output.h"
-#include "driver/batch_picture.h"
+#include "batch/batch_output.h"
 #include "driver/error_line.h"
 #include "driver/picture_opening.h"
 #include "picture/palette.h"
@@ -15,7 +14,7 @@ namespace {
 // with the line in `error`, when it is not a 16-colour picture that can be
 // read.
 bool read_palette_of(Program& program, const char* name, PicturePalette& picture, ErrorLine& error) {
-    if (!open_batch_picture(program, name, FileAccess::read_only, error)) return false;
+    if (!open_named_picture(program, name, FileAccess::read_only, error)) return false;
     const bool read = read_editable_header(program, error);
     if (read) {
         const PictureHeader header(program.stream.read_buffer);

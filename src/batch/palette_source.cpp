@@ -1,4 +1,4 @@
-#include "picture/palette_source.h"
+#include "batch/palette_source.h"
 
 #include <algorithm>
 #include <cstdio>

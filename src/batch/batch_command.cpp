@@ -1,4 +1,4 @@
-#include "host/palette_command.h"
+#include "batch/batch_command.h"
 
 #include <cstdio>
 #include <cerrno>
@@ -12,8 +12,8 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "driver/palette_applying.h"
-#include "driver/palette_listing.h"
+#include "batch/palette_applying.h"
+#include "batch/palette_listing.h"
 #include "driver/program.h"
 #include "host/console_key.h"
 #include "machine/file_layer.h"
@@ -22,8 +22,8 @@
 #include "machine/printable_text.h"
 #include "machine/rgb.h"
 #include "machine/video_adapter.h"
-#include "picture/nearest_ega.h"
-#include "picture/palette_source.h"
+#include "batch/nearest_ega.h"
+#include "batch/palette_source.h"
 
 namespace quillmar {
 

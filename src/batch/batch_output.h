@@ -9,7 +9,7 @@
 
 #include "driver/file_name.h"
 #include "machine/dos_services.h"
-#include "picture/palette_text.h"
+#include "batch/palette_text.h"
 
 namespace quillmar {
 

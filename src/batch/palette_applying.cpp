@@ -1,7 +1,6 @@
-#include "driver/palette_applying.h"
+#include "batch/palette_applying.h"
 
-#include "driver/batch_output.h"
-#include "driver/batch_picture.h"
+#include "batch/batch_output.h"
 #include "driver/error_line.h"
 #include "driver/picture_opening.h"
 #include "picture/palette.h"
@@ -65,7 +64,7 @@ void add_change_line(PaletteTextBuffer& out, const char* name, const Change& cha
 bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const char* typed, SeenFiles& seen,
               PaletteTextBuffer& out, ErrorLine& error) {
     const FileAccess access = dry_run ? FileAccess::read_only : FileAccess::read_write;
-    if (!open_batch_picture(program, typed, access, error)) return false;
+    if (!open_named_picture(program, typed, access, error)) return false;
     PictureFile& file = program.file;
     const char* name = program.file_name.data();
     if (seen.seen_before(file.file_identity)) {

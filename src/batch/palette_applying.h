@@ -7,7 +7,7 @@
 #include <span>
 
 #include "driver/program.h"
-#include "driver/seen_files.h"
+#include "batch/seen_files.h"
 #include "picture/palette_value.h"
 
 namespace quillmar {
