@@ -8,12 +8,13 @@
 
 #include <unistd.h>
 
+#include "batch/batch_command.h"
+#include "batch/command_line.h"
 #include "driver/error_line.h"
 #include "driver/program.h"
 #include "host/command_settings.h"
 #include "host/console_key.h"
 #include "host/help_text.h"
-#include "batch/batch_command.h"
 #include "host/process_start.h"
 #include "host/screenshot.h"
 #include "host/window_on_demand.h"
@@ -24,14 +25,35 @@
 
 namespace {
 
-int run_quillmar(int argc, char** argv) {
-    using namespace quillmar;
+using namespace quillmar;
 
-    // Only as the whole first argument: "./--help" names a file.
-    const bool help = argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
-    const bool version = argc > 1 && std::strcmp(argv[1], "--version") == 0;
-    if (help || version) {
-        if (help) {
+// The PC the batch commands read and write pictures on: DOS and its names,
+// no display, no key.
+struct HeadlessPc {
+    FrontEnd nobody_there;
+    TerminalConsole console{STDIN_FILENO};
+    PosixFiles files;
+    std::unique_ptr<Pc> pc = std::make_unique<Pc>(PcSettings{}, files, nobody_there, console);
+    VideoAdapter video{pc->card, pc->bios_video};
+    std::unique_ptr<Program> program = std::make_unique<Program>(pc->dos, video);
+};
+
+bool prints_its_work(CommandMode mode) { return mode != CommandMode::editor; }
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "quillmar: %s\n", why.c_str());
+    return 1;
+}
+
+int run_quillmar(int argc, char** argv, const ClosedStreams& closed) {
+    CommandLine line = read_command_line(argc, argv);
+    if (line.refused()) return refuse(line.refusal);
+    // Its lines would go nowhere: a batch would write pictures with nobody
+    // told what it did.
+    if (closed.output && prints_its_work(line.mode)) return refuse("cannot write to standard output: it is closed");
+
+    if (line.mode == CommandMode::help || line.mode == CommandMode::version) {
+        if (line.mode == CommandMode::help) {
             for (const char* part : {help_usage, help_keys, help_settings}) std::fputs(part, stdout);
         } else {
             std::fputs("quillmar " QUILLMAR_VERSION "\n", stdout);
@@ -42,14 +64,14 @@ int run_quillmar(int argc, char** argv) {
         }
         return 0;
     }
-
-    // Palettes in and out, for scripts: no display is started.
-    if (argc > 1 && std::strcmp(argv[1], "--palette") == 0) return run_palette_command(argc - 2, argv + 2);
-    if (argc > 1 && std::strncmp(argv[1], "--set-palette=", 14) == 0) return run_set_palette_command(argc - 1, argv + 1);
+    if (line.mode != CommandMode::editor) {
+        HeadlessPc machine;
+        return run_batch_command(*machine.program, line);
+    }
 
     CommandSettings settings;
     std::string error;
-    if (!read_command_settings(argc, argv, settings, error)) {
+    if (!read_command_settings(std::move(line.names), settings, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -101,8 +123,8 @@ int run_quillmar(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    quillmar::open_closed_standard_streams();
+    const quillmar::ClosedStreams closed = quillmar::open_closed_standard_streams();
     quillmar::ignore_file_size_signal();
     quillmar::end_in_words_when_out_of_memory();
-    return run_quillmar(argc, argv);
+    return run_quillmar(argc, argv, closed);
 }

@@ -110,5 +110,34 @@ INSTANTIATE_TEST_SUITE_P(
                         "one name; QUILLMAR opens one picture at a time)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only the first argument can be an option of the editor's: one it does not
+// know is refused before anything is opened, and "--" lets a name start
+// with "-".
+INSTANTIATE_TEST_SUITE_P(
+    FirstArguments, NotAnOptionTest,
+    ::testing::Values(
+        NotAnOptionCase{"an_unknown_letter", {"-V"}, "quillmar: unknown option \"-V\" (see quillmar --help)\n"},
+        NotAnOptionCase{"a_dashed_name", {"-dash.pcx"}, "quillmar: unknown option \"-d\" (see quillmar --help)\n"},
+        NotAnOptionCase{"an_unknown_word", {"--frobnicate", "pic.pcx"},
+                        "quillmar: unknown option \"--frobnicate\" (see quillmar --help)\n"},
+        NotAnOptionCase{"a_batch_option", {"--dry-run", "pic.pcx"},
+                        "quillmar: --dry-run goes with --set-palette (quillmar --set-palette=SOURCE FILE...)\n"},
+        NotAnOptionCase{"a_missing_dashed_name", {"--", "-missing.pcx"},
+                        "quillmar: cannot open -missing.pcx: No such file or directory\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After "--" a picture whose name starts with "-" opens, blanks and all.
+TEST_F(CommandLineOptionsTest, ANameAfterTheEndOfOptionsOpens) {
+    ASSERT_TRUE(testing::make_sample_picture(directory_.path() + "/-my picture.pcx"));
+    const std::string shot = directory_.path() + "/shot.png";
+    ProcessRequest request;
+    request.arguments = {"--", "-my", "picture"};
+    request.working_directory = directory_.path();
+    request.environment = {"QUILLMAR_DISPLAY=headless", "QUILLMAR_KEYS=Esc", "QUILLMAR_SCREENSHOT=" + shot};
+    const ProcessOutcome outcome = testing::run_quillmar(request, directory_.path());
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+    EXPECT_FALSE(testing::file_contents(shot).empty()) << "the picture was shown";
+}
+
 }  // namespace
 }  // namespace quillmar

@@ -43,8 +43,9 @@ TEST_F(PaletteApplyingTest, ABatchWritesTheGoodOnesAndTellsTheRest) {
     EXPECT_EQ(outcome.exit_code, 1);
     EXPECT_EQ(outcome.standard_output,
               "pic.pcx: 1 register changed, 3 bytes written\n"
-              "GOOD.PCX: 1 register changed, 3 bytes written\n")
-        << "a file named twice is written once";
+              "GOOD.PCX: 1 register changed, 3 bytes written\n"
+              "pic.pcx: already has this palette\n")
+        << "a file named twice is written once, and told each time";
     EXPECT_NE(outcome.standard_error.find(
                   "quillmar: could not save the palette to locked.pcx: another QUILLMAR is editing it\n"),
               std::string::npos)
@@ -58,10 +59,15 @@ TEST_F(PaletteApplyingTest, ABatchWritesTheGoodOnesAndTellsTheRest) {
     EXPECT_EQ(register_bytes("GOOD.PCX", 0), std::string("\xff\xff\xff", 3));
 }
 
+// A dry run tells each register it would change, from what to what, and
+// writes nothing.
 TEST_F(PaletteApplyingTest, ADryRunWritesNothing) {
-    const ProcessOutcome outcome = run({"--set-palette=63,63", "--dry-run", "pic.pcx"});
+    const ProcessOutcome outcome = run({"--set-palette=63,1,20", "--dry-run", "pic.pcx"});
     EXPECT_EQ(outcome.exit_code, 0) << outcome.standard_error;
-    EXPECT_EQ(outcome.standard_output, "pic.pcx: would change 2 registers, 6 bytes\n");
+    EXPECT_EQ(outcome.standard_output,
+              "pic.pcx: a 00h #000000 -> 3Fh #FFFFFF\n"
+              "pic.pcx: c 02h #00AA00 -> 14h #AA5500\n"
+              "pic.pcx: would change 2 registers, 5 bytes\n");
     EXPECT_EQ(file_contents(directory_ / "pic.pcx"), original_);
 }
 

@@ -62,6 +62,7 @@ struct ProcessRequest {
     // Surroundings a shell can give the run.
     std::string working_directory;               // the test's own when empty
     std::string standard_output_file;            // written instead of the kept output, as `>/dev/full`
+    bool close_standard_output = false;          // started without one, as `>&-`
     std::optional<rlim_t> file_size_limit;       // bytes, as `ulimit -f` sets it in blocks
     std::optional<rlim_t> address_space_limit;   // bytes, as `ulimit -v` sets it in KiB
 };
@@ -206,6 +207,7 @@ inline ProcessOutcome run_quillmar(const ProcessRequest& request, const std::str
             dup2(error.child_end(), 2) < 0) {
             _exit(126);
         }
+        if (request.close_standard_output) close(1);
         if (!request.working_directory.empty() && chdir(request.working_directory.c_str()) != 0) _exit(126);
         if (request.run_as) {
             if (setgroups(0, nullptr) != 0 || setgid(request.run_as->group) != 0 ||

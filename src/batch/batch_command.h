@@ -1,14 +1,15 @@
-// `quillmar --palette [--format=FORMAT] FILE...`: the palettes of pictures,
-// printed on an emulated PC that never starts its display.
+// The batch commands, on an emulated PC that never starts its display:
+// `quillmar --palette` prints the palettes of pictures, `quillmar
+// --set-palette=SOURCE` writes one palette into many.
 #pragma once
+
+#include "batch/command_line.h"
+#include "driver/program.h"
 
 namespace quillmar {
 
-// `arguments` are those after --palette; gives the exit code.
-int run_palette_command(int count, char** arguments);
-
-// `quillmar --set-palette=SOURCE [--dry-run] FILE...`: `arguments` begin
-// with the --set-palette= one; gives the exit code.
-int run_set_palette_command(int count, char** arguments);
+// Runs the --palette or --set-palette that `line` holds, read and found
+// sound by read_command_line; gives the exit code.
+int run_batch_command(Program& program, const CommandLine& line);
 
 }  // namespace quillmar

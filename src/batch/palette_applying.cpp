@@ -5,6 +5,7 @@
 #include "driver/picture_opening.h"
 #include "picture/palette.h"
 #include "picture/picture_header.h"
+#include "machine/rgb.h"
 
 namespace quillmar {
 
@@ -60,17 +61,38 @@ void add_change_line(PaletteTextBuffer& out, const char* name, const Change& cha
     }
 }
 
+// "NAME: c 02h #00AA00 -> 14h #AA5500" for each register the palette
+// changes; false when standard output could not take them. Each line may
+// hold a long name, so room is made line by line.
+bool add_register_lines(DosServices& dos, PaletteTextBuffer& out, const char* name, const PaletteTable& now,
+                        const PaletteTable& wanted) {
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i] == wanted[i]) continue;
+        if (!make_room(dos, out)) return false;
+        const char letter[] = {static_cast<char>('a' + i), ' ', '\0'};
+        out.append_printable(name);
+        out.append(": ");
+        out.append(letter);
+        for (const PaletteValue value : {now[i], wanted[i]}) {
+            const Rgb shown = palette_rgb(value);
+            out.append_hex(value, 2);
+            out.append("h #");
+            out.append_hex(shown.red, 2);
+            out.append_hex(shown.green, 2);
+            out.append_hex(shown.blue, 2);
+            out.append(value == now[i] ? " -> " : "\n");
+        }
+    }
+    return true;
+}
+
 // One picture; false, with its line in `error`, when it failed.
-bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const char* typed, SeenFiles& seen,
-              PaletteTextBuffer& out, ErrorLine& error) {
+bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const char* typed,
+              PaletteTextBuffer& out, ErrorLine& error, bool& output_failed) {
     const FileAccess access = dry_run ? FileAccess::read_only : FileAccess::read_write;
     if (!open_named_picture(program, typed, access, error)) return false;
     PictureFile& file = program.file;
     const char* name = program.file_name.data();
-    if (seen.seen_before(file.file_identity)) {
-        (void)close_picture_file(file);
-        return true;   // written already, under another name or the same
-    }
 
     bool done = false;
     if (read_editable_header(program, error)) {
@@ -84,7 +106,8 @@ bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const
             add_line(out, name, "already has this palette");
             done = true;
         } else if (dry_run) {
-            add_change_line(out, name, change, Tense::would);
+            output_failed = !add_register_lines(program.dos, out, name, now, wanted) || !make_room(program.dos, out);
+            if (!output_failed) add_change_line(out, name, change, Tense::would);
             done = true;
         } else if (const Fault fault =
                        write_back_palette(wanted, program.stream.read_buffer, file, AfterSave::file_closes)) {
@@ -104,14 +127,15 @@ bool apply_to(Program& program, const PaletteToSet& palette, bool dry_run, const
 
 }  // namespace
 
-int apply_palette(Program& program, const PaletteToSet& palette, bool dry_run, std::span<const char* const> names,
-                  std::span<SeenSlot> seen_slots) {
+int apply_palette(Program& program, const PaletteToSet& palette, bool dry_run, std::span<const char* const> names) {
     int exit_code = 0;
-    SeenFiles seen(seen_slots);
     PaletteTextBuffer out;
     ErrorLine error;
     for (const char* name : names) {
-        if (!apply_to(program, palette, dry_run, name, seen, out, error)) {
+        bool output_failed = false;
+        const bool done = apply_to(program, palette, dry_run, name, out, error, output_failed);
+        if (output_failed) return 1;
+        if (!done) {
             if (!send_output(program.dos, out)) return 1;
             program.dos.report_error(error.text());
             exit_code = 1;

@@ -7,7 +7,6 @@
 #include <span>
 
 #include "driver/program.h"
-#include "batch/seen_files.h"
 #include "picture/palette_value.h"
 
 namespace quillmar {
@@ -19,9 +18,12 @@ struct PaletteToSet {
 };
 
 // Sets the palette in each picture named, or with `dry_run` only says what
-// would change. `seen` has seen_slots_for(the names) slots: a file named
-// twice is written once. Gives the exit code: 1 when any picture failed.
-int apply_palette(Program& program, const PaletteToSet& palette, bool dry_run, std::span<const char* const> names,
-                  std::span<SeenSlot> seen);
+// would change, a line a register. A file named
+// in any number of names is written at most once: each name is opened and
+// read at its turn, and the save writes only bytes that differ, so a name of
+// a file done already finds the palette there. No name is passed over: each
+// gets its line, in the order given. Gives the exit code: 1 when any picture
+// failed.
+int apply_palette(Program& program, const PaletteToSet& palette, bool dry_run, std::span<const char* const> names);
 
 }  // namespace quillmar

@@ -31,8 +31,8 @@ bool names_a_driver_without_a_screen(const char* drivers, std::string& named) {
 
 }  // namespace
 
-bool read_command_settings(int argc, char** argv, CommandSettings& settings, std::string& error) {
-    settings.pc.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+bool read_command_settings(std::vector<std::string> words, CommandSettings& settings, std::string& error) {
+    settings.pc.arguments = std::move(words);
 
     const char* display = std::getenv("QUILLMAR_DISPLAY");
     if (display != nullptr && *display != '\0') {

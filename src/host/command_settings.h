@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "machine/pc.h"
 
@@ -15,8 +16,9 @@ struct CommandSettings {
     bool errors_in_dialog = false;        // QUILLMAR_ERRORS=dialog, as the desktop entry starts it
 };
 
-// Reads the arguments and the QUILLMAR_* environment. A setting that cannot
-// be used gives false with a one-line message in `error`.
-bool read_command_settings(int argc, char** argv, CommandSettings& settings, std::string& error);
+// Takes the words the editor's name is made of and reads the QUILLMAR_*
+// environment. A setting that cannot be used gives false with a one-line
+// message in `error`.
+bool read_command_settings(std::vector<std::string> words, CommandSettings& settings, std::string& error);
 
 }  // namespace quillmar

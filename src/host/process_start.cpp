@@ -9,9 +9,11 @@
 
 namespace quillmar {
 
-void open_closed_standard_streams() {
+ClosedStreams open_closed_standard_streams() {
+    ClosedStreams closed;
     for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        (stream == STDIN_FILENO ? closed.input : stream == STDOUT_FILENO ? closed.output : closed.error) = true;
         // The lowest free number, which is this one: those below are open by now.
         const int opened = open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != stream) {
@@ -19,6 +21,7 @@ void open_closed_standard_streams() {
             (void)close(opened);
         }
     }
+    return closed;
 }
 
 void ignore_file_size_signal() { std::signal(SIGXFSZ, SIG_IGN); }

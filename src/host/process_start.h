@@ -7,8 +7,14 @@ namespace quillmar {
 // Opens /dev/null on whichever of descriptors 0, 1 and 2 the program was
 // started without (`2>&-`), so that no file it opens later takes their
 // number: the picture on descriptor 2 would get every error line written
-// into it.
-void open_closed_standard_streams();
+// into it. Tells which were closed: a command whose job is to print has
+// nowhere to print it.
+struct ClosedStreams {
+    bool input = false;
+    bool output = false;
+    bool error = false;
+};
+ClosedStreams open_closed_standard_streams();
 
 // A write beyond the file-size limit (`ulimit -f`) then fails with EFBIG and
 // is reported like any other failed write, instead of killing the program
