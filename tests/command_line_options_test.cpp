@@ -41,7 +41,7 @@ TEST_P(HelpOptionTest, PrintsTheUsageAndEverySetting) {
     const ProcessOutcome outcome = run({GetParam()}, {"QUILLMAR_KEYS=Jump"});
     EXPECT_EQ(outcome.exit_code, 0);
     EXPECT_EQ(outcome.standard_error, "");
-    EXPECT_EQ(outcome.standard_output.rfind("Usage: quillmar FILE[.pcx]\n", 0), 0u) << outcome.standard_output;
+    EXPECT_EQ(outcome.standard_output.rfind("Usage: quillmar [--] FILE[.pcx]\n", 0), 0u) << outcome.standard_output;
     for (const char* setting : {"QUILLMAR_DISPLAY=headless", "QUILLMAR_KEYS=", "QUILLMAR_SCREENSHOT=",
                                 "QUILLMAR_SCALING=nearest"}) {
         EXPECT_NE(outcome.standard_output.find(setting), std::string::npos) << setting;

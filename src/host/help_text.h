@@ -5,19 +5,26 @@
 namespace quillmar {
 
 inline constexpr const char help_usage[] =
-    "Usage: quillmar FILE[.pcx]\n"
+    "Usage: quillmar [--] FILE[.pcx]\n"
     "       quillmar --palette [--format=text|gpl|pal|hex|json] FILE...\n"
-    "       quillmar --set-palette=SOURCE [--dry-run] FILE...\n"
+    "       quillmar --set-palette=SOURCE [--colours=A-B] [-n|--dry-run] FILE...\n"
     "       quillmar -h | --help | --version\n"
     "\n"
     "--palette prints each picture's 16 registers as the EGA shows them, with\n"
     "no window and nothing written: e.g. quillmar --palette --format=gpl\n"
     "title.pcx > title.gpl makes a GIMP palette of it. --set-palette writes\n"
-    "SOURCE's palette into each FILE with the editor's save: SOURCE is a\n"
-    "picture, a .gpl, .pal or RRGGBB list, what --palette printed, or EGA\n"
-    "colour numbers (--set-palette=0,1,2,3,4,5,20,7); colours off the EGA's\n"
-    "are taken to the nearest (CIEDE2000) and told. e.g. quillmar\n"
-    "--set-palette=title.pcx level*.pcx gives every level the title's palette.\n"
+    "SOURCE's palette into each FILE with the editor's save. SOURCE is the\n"
+    "colours themselves when it is a list of EGA colour numbers (20, 14h or\n"
+    "0x14) and colours (#AA5500 or AA5500) split by commas or blanks, as in\n"
+    "--set-palette=0,1,2,3,4,5,20,7; anything else names a file (./7 for a\n"
+    "file named 7): a picture, a .gpl, .pal or colour list, or what --palette\n"
+    "printed. Colours off the EGA's are taken to the nearest (CIEDE2000) and\n"
+    "told; fewer than 16 set the first registers. --colours=A-B takes entries\n"
+    "A to B of a longer palette (--colours=1-16 of a 240-colour one). --dry-run\n"
+    "shows each register it would change, from what to what, and writes\n"
+    "nothing. e.g. quillmar --set-palette=title.pcx level*.pcx gives every\n"
+    "level the title's palette. Their options may stand before or after the\n"
+    "names; -- ends them.\n"
     "\n"
     "Edits the 16-colour palette of an EGA picture in a ZSoft PCX file: the\n"
     "picture is shown as an EGA showed it (640x350) with a grid of its 16\n"
@@ -26,8 +33,10 @@ inline constexpr const char help_usage[] =
     "edited by another QUILLMAR since it was opened. The name is taken as\n"
     "the shell hands it over, blanks included, and several words make one\n"
     "name: one picture is opened at a time. When no such file can be opened\n"
-    "and the name has no dot, .pcx is added. With no name, a short help\n"
-    "text is shown until a key is pressed.\n"
+    "and the name has no dot, .pcx is added. Only a first argument that\n"
+    "starts with - is an option here: a picture whose name starts with - opens\n"
+    "as ./-name or after --. With no name, a short help text is shown until a\n"
+    "key is pressed.\n"
     "\n";
 
 // The keys, also shown in the window by F1.
@@ -66,9 +75,10 @@ inline constexpr const char help_settings[] =
     "  QUILLMAR_SCALING=nearest      hard nearest-pixel scaling in the window\n"
     "                                (the default is sharp even pixels)\n"
     "\n"
-    "Exit status: 0, or 1 with one line on standard error when the file cannot\n"
-    "be opened or read, the palette could not be saved, a setting is refused,\n"
-    "no window can be opened, a screenshot failed, standard output cannot be\n"
-    "written, or memory ran out.\n";
+    "Exit status: 0, or 1 with one line on standard error when an option is\n"
+    "refused, the file cannot be opened or read, the palette could not be\n"
+    "saved, a setting is refused, no window can be opened, a screenshot\n"
+    "failed, standard output is closed or cannot be written, or memory ran\n"
+    "out.\n";
 
 }  // namespace quillmar
