@@ -55,10 +55,10 @@ once; Enter writes the palette back into the file's header, in place.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The program loads libpng by name for a screenshot without a window, but
+# the window module links it, so the dependency search finds it there: named
+# here as well, it was listed twice.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded by name when a screenshot is written, so no library of the package
-# names it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16")
 # SDL draws a Wayland window's title bar and borders through libdecor, whose
 # drawing is a plugin no library depends on.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libdecor-0-plugin-1-cairo)
