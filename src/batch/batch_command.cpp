@@ -89,7 +89,7 @@ int run_set_palette_command(int count, char** arguments) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!source_bytes(source, bytes, error)) return refuse(error);
-    const PaletteSource read = read_palette_source(bytes);
+    const PaletteSource read = read_palette_source(bytes, {});
     if (!read.usable()) return refuse("cannot take a palette from " + printable(source) + ": " + read.error);
 
     PaletteToSet palette;
