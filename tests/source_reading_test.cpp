@@ -114,6 +114,46 @@ TEST(SourceFile, LongerThanTheBoundIsRefusedWithItsSize) {
     EXPECT_FALSE(files.is_open());
 }
 
+// A file whose size the system does not tell at the open, as /proc's are
+// told as empty: only what is read of it can show that it is too long.
+class SizeUntold final : public FileLayer {
+public:
+    explicit SizeUntold(MemoryFiles& files) : files_(files) {}
+    OpenResult open(const char* name, FileAccess access) override {
+        OpenResult opened = files_.open(name, access);
+        opened.identity.size = 0;
+        return opened;
+    }
+    LockResult lock(int handle) override { return files_.lock(handle); }
+    IdentityResult identify(int handle) override { return files_.identify(handle); }
+    IdentityResult identify_path(const char* name) override { return files_.identify_path(name); }
+    Fault list_directory(const char* directory, NameSink& names) override {
+        return files_.list_directory(directory, names);
+    }
+    TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override {
+        return files_.read(handle, buffer, count);
+    }
+    Fault seek(int handle, std::uint32_t offset) override { return files_.seek(handle, offset); }
+    TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override {
+        return files_.write(handle, data, count);
+    }
+    Fault commit(int handle) override { return files_.commit(handle); }
+    Fault close(int handle) override { return files_.close(handle); }
+
+private:
+    MemoryFiles& files_;
+};
+
+TEST(SourceFile, LongerThanTheBoundIsRefusedWhenItsSizeWasNotTold) {
+    MemoryFiles files("movie.txt", Bytes(most_source_bytes + 1, '7'));
+    SizeUntold untold(files);
+    Dos dos(untold);
+    const SourceFile read = read_source_file(dos.services(), "movie.txt");
+    EXPECT_STREQ(read.fault.text(), "it is longer than 16777216 bytes; a palette file is read up to 16 MiB");
+    EXPECT_TRUE(read.bytes.empty());
+    EXPECT_FALSE(files.is_open());
+}
+
 TEST(SourceFile, OfAPictureOfAnySizeNeedsOnlyItsHeader) {
     const Bytes header = testing::pcx_picture(16, 2, [](int x, int) { return x; });
     Bytes picture(header.begin(), header.begin() + 128);
