@@ -93,8 +93,15 @@ const std::string printed_json =
     "    {\"register\": \"c\", \"number\": 63, \"bits\": \"111111\", \"colour\": \"#FFFFFF\"}\n"
     "  ]\n";
 
-// One register a entry of the JSON, number, bits and colour as given.
-std::string json_register(const std::string& fields) { return "{\"register\": \"a\", " + fields + "}"; }
+// JSON of register a alone, its number, bits and colour as given. Appended
+// a piece at a time: "[" + a std::string has GCC 12 warn of an overlap that
+// cannot happen (its bug 105329).
+Bytes json_register_a(const std::string& fields) {
+    std::string json = "[{\"register\": \"a\", ";
+    json += fields;
+    json += "}]";
+    return text(json);
+}
 
 
 struct SourceCase {
@@ -324,13 +331,13 @@ INSTANTIATE_TEST_SUITE_P(
                    PaletteSourceKind::json, {},
                    "a listing of 3 pictures: take one with quillmar --palette --format=json title.pcx"},
         SourceCase{"colour_changed",
-                   [] { return text("[" + json_register("\"number\": 0, \"bits\": \"000000\", \"colour\": \"#FF5555\"") + "]"); },
+                   [] { return json_register_a("\"number\": 0, \"bits\": \"000000\", \"colour\": \"#FF5555\""); },
                    PaletteSourceKind::json, {number(0x3C)}, ""},
         SourceCase{"bits_changed",
-                   [] { return text("[" + json_register("\"number\": 0, \"bits\": \"000111\", \"colour\": \"#000000\"") + "]"); },
+                   [] { return json_register_a("\"number\": 0, \"bits\": \"000111\", \"colour\": \"#000000\""); },
                    PaletteSourceKind::json, {number(0x07)}, ""},
         SourceCase{"all_three_disagree",
-                   [] { return text("[" + json_register("\"number\": 1, \"bits\": \"000010\", \"colour\": \"#AA0000\"") + "]"); },
+                   [] { return json_register_a("\"number\": 1, \"bits\": \"000010\", \"colour\": \"#AA0000\""); },
                    PaletteSourceKind::json, {},
                    "register a: the number 01h, the bits 000010 (02h) and the colour #AA0000 (04h)" + undecided},
         SourceCase{"an_entry_left_out",
@@ -342,13 +349,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "entry 2 is register \"c\", not \"b\": with an entry left out or moved, the colours after it would "
                    "land in other registers"},
         SourceCase{"an_entry_without_bits",
-                   [] { return text("[" + json_register("\"number\": 1, \"colour\": \"#0000AA\"") + "]"); },
+                   [] { return json_register_a("\"number\": 1, \"colour\": \"#0000AA\""); },
                    PaletteSourceKind::json, {}, "entry 1 has no \"bits\""},
         SourceCase{"number_past_63",
-                   [] { return text("[" + json_register("\"number\": 64, \"bits\": \"000000\", \"colour\": \"#000000\"") + "]"); },
+                   [] { return json_register_a("\"number\": 64, \"bits\": \"000000\", \"colour\": \"#000000\""); },
                    PaletteSourceKind::json, {}, "register a: \"number\" is 64, not an EGA colour number from 0 to 63"},
         SourceCase{"number_as_a_string",
-                   [] { return text("[" + json_register("\"number\": \"7\", \"bits\": \"000111\", \"colour\": \"#AAAAAA\"") + "]"); },
+                   [] { return json_register_a("\"number\": \"7\", \"bits\": \"000111\", \"colour\": \"#AAAAAA\""); },
                    PaletteSourceKind::json, {}, "register a: \"number\" is \"7\", not an EGA colour number from 0 to 63"},
         SourceCase{"not_a_list_of_registers", [] { return text("{\"title.pcx\": 7}"); }, PaletteSourceKind::json, {},
                    "not a palette: JSON that is not a list of registers as quillmar --palette --format=json prints it"}),

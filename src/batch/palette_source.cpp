@@ -53,8 +53,15 @@ std::string cut(string_view text, std::size_t length) {
     return std::string(text.substr(0, end)) + "...";
 }
 
-// A piece of the source in quotes, as it may be printed.
-std::string quoted(string_view text) { return "\"" + printable(cut(text, quoted_length)) + "\""; }
+// A piece of the source in quotes, as it may be printed. Appended a piece
+// at a time: "text" + a std::string has GCC 12 warn of an overlap that
+// cannot happen (its bug 105329), and a build that warns fails.
+std::string quoted(string_view text) {
+    std::string shown = "\"";
+    shown += printable(cut(text, quoted_length));
+    shown += '"';
+    return shown;
+}
 
 // "1 colour", "16 colours".
 std::string colours(int count) { return std::to_string(count) + (count == 1 ? " colour" : " colours"); }
@@ -71,7 +78,11 @@ std::string hex_text(unsigned value, int digits) {
 }
 
 std::string number_text(PaletteValue value) { return hex_text(value, 2) + "h"; }
-std::string rgb_text(Rgb rgb) { return "#" + hex_text(rgb.red, 2) + hex_text(rgb.green, 2) + hex_text(rgb.blue, 2); }
+std::string rgb_text(Rgb rgb) {
+    std::string text = "#";
+    for (const std::uint8_t component : {rgb.red, rgb.green, rgb.blue}) text += hex_text(component, 2);
+    return text;
+}
 
 std::string bits_text(PaletteValue value) {
     std::string bits;
