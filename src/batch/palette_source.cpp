@@ -442,9 +442,10 @@ PaletteSource read_list(Lines& lines, string_view first_line, ColourRange range)
         if (is_comment(line)) continue;
         const int line_number = lines.number();
         const bool read = each_entry(line, awaiting, [&](string_view text) {
-            const std::string where = "colour " + std::to_string(gathering.counted() + 1);
+            // Made only for a refusal: a long list is mostly good entries.
+            const auto where = [&gathering] { return "colour " + std::to_string(gathering.counted() + 1); };
             if (text.empty()) {
-                error = numbered(line_number, where + " is empty");
+                error = numbered(line_number, where() + " is empty");
                 return false;
             }
             const ListEntry entry = list_entry(text);
@@ -458,7 +459,7 @@ PaletteSource read_list(Lines& lines, string_view first_line, ColourRange range)
                     const char* const wanted =
                         entry.shape == EntryShape::decimal ? "from 0 to 63" : "from 00h to 3Fh";
                     error = numbered(line_number,
-                                     where + " " + quoted(text) + " is not an EGA colour number " + wanted);
+                                     where() + " " + quoted(text) + " is not an EGA colour number " + wanted);
                     return false;
                 }
                 gathering.add(ega_number(static_cast<PaletteValue>(entry.value)));
