@@ -1,10 +1,6 @@
 #include "batch/batch_command.h"
 
 #include <cstdio>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 #include <span>
 #include <string>
@@ -15,6 +11,7 @@
 #include "machine/rgb.h"
 #include "batch/nearest_ega.h"
 #include "batch/palette_source.h"
+#include "batch/source_reading.h"
 
 namespace quillmar {
 
@@ -25,27 +22,6 @@ int refuse(DosServices& dos, const std::string& why) {
     return 1;
 }
 
-// The bytes of the file SOURCE names, or, when no file has that name, the
-// text itself (16 EGA colour numbers given inline). False, with the line,
-// when the file is there but cannot be read.
-bool source_bytes(const char* source, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-        if (errno != ENOENT) {
-            error = "cannot read the palette " + printable(source) + ": " + std::strerror(errno);
-            return false;
-        }
-        bytes.assign(source, source + std::strlen(source));
-        return true;
-    }
-    // Palettes are small; a picture is told by its header.
-    constexpr std::size_t most_read = 1 << 20;
-    bytes.resize(most_read);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(most_read));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
-}
-
 std::string rgb_text(Rgb colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
@@ -54,11 +30,18 @@ std::string rgb_text(Rgb colour) {
 
 int run_set_palette(Program& program, const CommandLine& line, std::span<const char* const> names) {
     const char* source = line.source.c_str();
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!source_bytes(source, bytes, error)) return refuse(program.dos, error);
-    const PaletteSource read = read_palette_source(bytes);
+    SourceFile file;
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(line.source.data()), line.source.size());
+    if (!is_inline_source(line.source)) {
+        file = read_source_file(program.dos, source);
+        if (file.fault) {
+            return refuse(program.dos, "cannot read the palette " + printable(source) + ": " + file.fault.text());
+        }
+        bytes = file.bytes;
+    }
+    const PaletteSource read = read_palette_source(bytes, line.colours);
     if (!read.usable()) return refuse(program.dos, "cannot take a palette from " + printable(source) + ": " + read.error);
+    if (!read.note.empty()) program.dos.report_error(("quillmar: " + printable(source) + ": " + read.note).c_str());
 
     PaletteToSet palette;
     palette.count = read.count;
@@ -71,10 +54,10 @@ int run_set_palette(Program& program, const CommandLine& line, std::span<const c
         const NearestEga nearest = nearest_ega(colour.rgb);
         palette.values[static_cast<std::size_t>(i)] = nearest.value;
         if (nearest.moved) {
-            char line[64];
-            std::snprintf(line, sizeof line, "quillmar: colour %d %s -> %02Xh %s", i, rgb_text(colour.rgb).c_str(),
+            char told[64];
+            std::snprintf(told, sizeof told, "quillmar: colour %d %s -> %02Xh %s", i, rgb_text(colour.rgb).c_str(),
                           nearest.value, rgb_text(palette_rgb(nearest.value)).c_str());
-            program.dos.report_error(line);
+            program.dos.report_error(told);
         }
     }
     return apply_palette(program, palette, line.dry_run, names);
