@@ -2,9 +2,12 @@
 // picture of colour bands.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host/window_title.h"
 #include "picture/palette.h"
 #include "support/memory_files.h"
 #include "glyphs.h"
@@ -71,6 +74,34 @@ std::vector<std::uint8_t> cell_colours(const Snapshot& frame, int row, int colum
     return colours;
 }
 
+// The cursor's cell on the picture's own colours, the EGA's first ones:
+// filled with colour 15 (white, the farthest from colour 0's black), its
+// digit in colour 0 (black, the farthest from white).
+constexpr int cursor_ink = 0;
+constexpr int cursor_paper = 15;
+
+// The cursor's cell on any palette: the digit's pixels of one colour, the
+// others of another, the fill unlike colour 0 (the other cells' background)
+// and the digit unlike the fill.
+::testing::AssertionResult cursor_cell_shows(const Snapshot& frame, int row, int column, std::uint8_t character) {
+    int ink = -1, paper = -1;
+    for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+            (glyph_pixel(character, x, y) ? ink : paper) = frame.colour(column * cell_width + x, row * cell_height + y);
+        }
+    }
+    if (::testing::AssertionResult shown = cell_shows(frame, row, column, character, ink, paper); !shown) return shown;
+    const Rgb fill = palette_rgb(frame.palette[static_cast<std::size_t>(paper)]);
+    if (fill == palette_rgb(frame.palette[0])) {
+        return ::testing::AssertionFailure() << "the cursor's cell " << row << "," << column << " is filled with colour "
+                                             << paper << ", the colour of the other cells' background";
+    }
+    if (palette_rgb(frame.palette[static_cast<std::size_t>(ink)]) == fill) {
+        return ::testing::AssertionFailure() << "the cursor's digit at " << row << "," << column << " cannot be read";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(PaletteGrid, LabelsStandAboveAndLeftOfTheGrid) {
     EditorRun editor({});
     const Snapshot& first = editor.frame(0);
@@ -107,37 +138,29 @@ TEST(PaletteGrid, CellsShowTheBitsOfEachRegister) {
     EXPECT_NE(cell_colours(frame, 3, 62 + 15), cell_colours(frame, 3, 62 + 0)) << "1 and 0 differ";
 }
 
-TEST(PaletteGrid, CursorMarkingStaysWhileNothingChanges) {
+TEST(PaletteGrid, CursorCellIsFilledAndStaysWhileNothingChanges) {
     EditorRun editor({{'x', 0x2D}, {'x', 0x2D}, keys::right});
     const Snapshot& first = editor.frame(0);
-    // The first pass marks over the picture: the digit's pixels take picture
-    // colour XOR 15.
-    for (int y = 0; y < cell_height; ++y) {
-        for (int x = 0; x < cell_width; ++x) {
-            const int px = 62 * cell_width + x, py = 3 * cell_height + y;
-            const int picture = band_colour(px, py);
-            ASSERT_EQ(first.colour(px, py), glyph_pixel('0', x, y) ? (picture ^ 15) : picture);
-        }
-    }
-    // Keys that change nothing leave the marked cell as it was.
+    // The first pass fills the cell over the picture as every later one does.
+    EXPECT_TRUE(cell_shows(first, 3, 62, '0', cursor_ink, cursor_paper));
+    // Keys that change nothing leave the cursor's cell as it was: it never blinks.
     EXPECT_EQ(cell_colours(editor.frame(1), 3, 62), cell_colours(first, 3, 62));
     EXPECT_EQ(cell_colours(editor.frame(2), 3, 62), cell_colours(first, 3, 62));
-    // After a move the new cell is drawn afresh and marked: colour 7 XOR 15 is 8.
-    EXPECT_TRUE(cell_shows(editor.frame(3), 3, 63, '0', 8, 0));
+    // After a move the new cell is filled, the one left behind drawn as the others.
+    EXPECT_TRUE(cell_shows(editor.frame(3), 3, 63, '0', cursor_ink, cursor_paper));
     EXPECT_TRUE(cell_shows(editor.frame(3), 3, 62, '0', 7, 0)) << "the cell left behind is drawn afresh";
 }
 
 TEST(PaletteGrid, SpaceUnderTheCursorShowsTheNewDigitOnly) {
     EditorRun editor({keys::right, keys::space});   // register b, row r: bit 5 of 01h, clear
-    EXPECT_TRUE(cell_shows(editor.frame(2), 3, 63, '1', 8, 0));
+    EXPECT_TRUE(cell_shows(editor.frame(2), 3, 63, '1', cursor_ink, cursor_paper));
 }
 
-// Every pass after the first, whatever the keys: each cell shows its bit of
-// the palette on the screen, the cursor's cell marked (its digit in colour
-// 8), every other in colour 7.
+// Every pass, whatever the keys: each cell shows its bit of the palette on
+// the screen, the cursor's cell filled, every other in colour 7 on colour 0.
 struct GridCase {
     const char* name;
-    std::vector<KeyCode> keys;                  // the first moves off the cell over the picture
+    std::vector<KeyCode> keys;
     std::vector<GridCursor> cursor_at_each;     // where the cursor is at each pass after the first
 };
 
@@ -149,15 +172,19 @@ TEST_P(GridPassTest, EveryCellShowsItsOneDigit) {
     const GridCase& c = GetParam();
     EditorRun editor(c.keys);
     ASSERT_EQ(editor.front_end.snapshots.size(), c.keys.size() + 1);
-    for (std::size_t pass = 1; pass < editor.front_end.snapshots.size(); ++pass) {
+    for (std::size_t pass = 0; pass < editor.front_end.snapshots.size(); ++pass) {
         const Snapshot& frame = editor.frame(pass);
-        const GridCursor cursor = c.cursor_at_each.at(pass - 1);
+        const GridCursor cursor = pass == 0 ? GridCursor{} : c.cursor_at_each.at(pass - 1);
         for (int i = 0; i < 16; ++i) {
             for (int k = 0; k < 6; ++k) {
                 const bool set = (frame.palette[static_cast<std::size_t>(i)] >> (5 - k)) & 1;
-                const bool marked = i == cursor.column && k == cursor.row;
-                ASSERT_TRUE(cell_shows(frame, 3 + k, 62 + i, set ? '1' : '0', marked ? 8 : 7, 0))
-                    << "pass " << pass << ", register " << i << ", row " << k;
+                const std::uint8_t digit = set ? '1' : '0';
+                if (i == cursor.column && k == cursor.row) {
+                    ASSERT_TRUE(cursor_cell_shows(frame, 3 + k, 62 + i, digit)) << "pass " << pass;
+                } else {
+                    ASSERT_TRUE(cell_shows(frame, 3 + k, 62 + i, digit, 7, 0))
+                        << "pass " << pass << ", register " << i << ", row " << k;
+                }
             }
         }
     }
@@ -182,10 +209,138 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"save_and_go_on", {keys::down, keys::space, ctrl_s, keys::space}, {{0, 1}, {0, 1}, {0, 1}, {0, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The cursor found at a glance, on the screen as the monitor gets it: on any
+// palette its cell's background is unlike every other cell's, its digit can
+// be read, and it is drawn alike at every pass while nothing changes.
+class ScannedFrames : public RecordingFrontEnd {
+public:
+    using RecordingFrontEnd::RecordingFrontEnd;
+    bool shows_frames() const override { return true; }
+    KeyCode wait_key(const ScreenFrame& frame) override {
+        frames.emplace_back(frame.pixels.begin(), frame.pixels.end());
+        return RecordingFrontEnd::wait_key(frame);
+    }
+    std::vector<std::vector<Rgb>> frames;
+};
+
+// A cell's colours on the scanned-out screen, when its digit's pixels are
+// all of one colour (ink) and the others all of one colour (paper).
+struct CellColours {
+    Rgb ink;
+    Rgb paper;
+    friend bool operator==(const CellColours&, const CellColours&) = default;
+};
+
+std::string hex(Rgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", c.red, c.green, c.blue);
+    return text;
+}
+
+::testing::AssertionResult cell_colours_of(const std::vector<Rgb>& frame, int row, int column, std::uint8_t digit,
+                                           CellColours& colours) {
+    bool ink_seen = false, paper_seen = false;
+    for (int y = 0; y < cell_height; ++y) {
+        for (int x = 0; x < cell_width; ++x) {
+            const Rgb pixel = frame[static_cast<std::size_t>((row * cell_height + y) * screen_width + column * cell_width + x)];
+            const bool glyph = glyph_pixel(digit, x, y);
+            Rgb& kept = glyph ? colours.ink : colours.paper;
+            bool& seen = glyph ? ink_seen : paper_seen;
+            if (seen && pixel != kept) {
+                return ::testing::AssertionFailure() << "cell " << row << "," << column << " shows " << hex(kept)
+                                                     << " and " << hex(pixel) << (glyph ? " in its digit" : " around it");
+            }
+            kept = pixel;
+            seen = true;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct CursorPaletteCase {
+    const char* name;
+    testing::Colormap colormap;
+};
+
+std::ostream& operator<<(std::ostream& out, const CursorPaletteCase& c) { return out << c.name; }
+
+class CursorAtAGlanceTest : public ::testing::TestWithParam<CursorPaletteCase> {};
+
+TEST_P(CursorAtAGlanceTest, ItsCellIsUnlikeEveryOtherCell) {
+    MemoryFiles files("pic.pcx", testing::pcx_picture(640, 350, band_colour, GetParam().colormap));
+    // Down the column, across, a flip, a key that does nothing, back round
+    // over the left edge to register p.
+    ScannedFrames front_end({keys::down, keys::right, keys::right, keys::space, letter_q, keys::up, keys::left,
+                             keys::left, keys::left});
+    const std::vector<GridCursor> cursor_at = {{0, 0}, {0, 1}, {1, 1}, {2, 1}, {2, 1}, {2, 1},
+                                               {2, 0}, {1, 0}, {0, 0}, {15, 0}};
+    (void)ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    ASSERT_EQ(front_end.frames.size(), cursor_at.size());
+    ASSERT_EQ(front_end.snapshots.size(), cursor_at.size());
+    std::vector<CellColours> cursor_cells;
+    for (std::size_t pass = 0; pass < cursor_at.size(); ++pass) {
+        const std::vector<Rgb>& frame = front_end.frames[pass];
+        const auto& palette = front_end.snapshots[pass].palette;
+        const GridCursor cursor = cursor_at[pass];
+        CellColours cursor_cell{};
+        std::vector<CellColours> others;
+        for (int i = 0; i < 16; ++i) {
+            for (int k = 0; k < 6; ++k) {
+                const bool set = (palette[static_cast<std::size_t>(i)] >> (5 - k)) & 1;
+                CellColours colours{};
+                ASSERT_TRUE(cell_colours_of(frame, 3 + k, 62 + i, set ? '1' : '0', colours)) << "pass " << pass;
+                (i == cursor.column && k == cursor.row ? cursor_cell : others.emplace_back()) = colours;
+            }
+        }
+        ASSERT_EQ(others.size(), 95u);
+        EXPECT_NE(cursor_cell.ink, cursor_cell.paper) << "pass " << pass << ": the cursor's digit cannot be read";
+        for (const CellColours& other : others) {
+            ASSERT_NE(cursor_cell.paper, other.paper)
+                << "pass " << pass << ": the cursor's cell has the background " << hex(other.paper)
+                << " of another cell";
+            ASSERT_NE(cursor_cell, other);
+        }
+        cursor_cells.push_back(cursor_cell);
+    }
+    // The key that did nothing left the cursor's cell as it was.
+    EXPECT_EQ(front_end.frames[5], front_end.frames[4]);
+    EXPECT_EQ(cursor_cells[5], cursor_cells[4]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Palettes, CursorAtAGlanceTest,
+    ::testing::Values(
+        CursorPaletteCase{"default", testing::ega_colours},
+        // Light colours on a white background; colour 8 white too.
+        CursorPaletteCase{"bright",
+                          {{{0xFF, 0xFF, 0xFF}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+                            {0xAA, 0xFF, 0xFF}, {0xFF, 0xAA, 0xFF}, {0xFF, 0xFF, 0xAA}, {0xFF, 0xFF, 0x55},
+                            {0xFF, 0xFF, 0xFF}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0x55, 0x55, 0xFF},
+                            {0xAA, 0xAA, 0xFF}, {0xFF, 0xAA, 0xAA}, {0xAA, 0xFF, 0xAA}, {0xAA, 0xAA, 0xAA}}}},
+        // Low levels on black; colour 7 a dark blue, colour 8 black.
+        CursorPaletteCase{"dark",
+                          {{{0x00, 0x00, 0x00}, {0x00, 0x00, 0x55}, {0x00, 0x55, 0x00}, {0x00, 0x55, 0x55},
+                            {0x55, 0x00, 0x00}, {0x55, 0x00, 0x55}, {0x55, 0x55, 0x00}, {0x00, 0x00, 0x55},
+                            {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0xAA, 0x00, 0x00},
+                            {0x55, 0x55, 0x55}, {0x00, 0x00, 0x55}, {0x55, 0x00, 0x00}, {0x00, 0x55, 0x00}}}},
+        // Colours 0 and 7 alike: no other cell can be read, the cursor's can.
+        CursorPaletteCase{"grey_on_grey",
+                          {{{0xAA, 0xAA, 0xAA}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+                            {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+                            {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                            {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}}}},
+        // Black but for one yellow.
+        CursorPaletteCase{"two_colours",
+                          {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                            {0, 0, 0}, {0xFF, 0xFF, 0x55}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                            {0, 0, 0}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Tab shows the file's palette, on the screen and in the grid, until Tab
-// again or an edit.
+// again or a key that would flip a bit, which then only ends the compare.
 TEST(Editor, TabComparesWithTheFilesPalette) {
-    EditorRun editor({keys::down, keys::space, keys::tab, keys::tab, keys::tab, keys::right, keys::space});
+    EditorRun editor({keys::down, keys::space, keys::tab, keys::tab, keys::tab, keys::right, keys::space,
+                      keys::space});
     const auto& opened = editor.frame(0).palette;
     auto edited = opened;
     edited[0] ^= 0x10;
@@ -194,8 +349,9 @@ TEST(Editor, TabComparesWithTheFilesPalette) {
     EXPECT_EQ(editor.frame(4).palette, edited) << "Tab again shows the edit";
     EXPECT_EQ(editor.frame(5).palette, opened);
     EXPECT_EQ(editor.frame(6).palette, opened) << "a move is no edit";
+    EXPECT_EQ(editor.frame(7).palette, edited) << "Space shows the edited palette again, and flips nothing";
     edited[1] ^= 0x10;
-    EXPECT_EQ(editor.frame(7).palette, edited) << "an edit shows the edited palette again";
+    EXPECT_EQ(editor.frame(8).palette, edited) << "the next Space flips the bit shown";
     EXPECT_EQ(editor.files.writes(), 0);
 }
 
@@ -243,10 +399,10 @@ TEST_P(CursorMoveTest, MovesWithWrapAround) {
     EditorRun editor(c.keys);
     EXPECT_EQ(editor.run.program->editor.grid_cursor.column, c.column);
     EXPECT_EQ(editor.run.program->editor.grid_cursor.row, c.row);
-    // The marking stands where the cursor came to: a digit of colour 7 turned to 8.
+    // The cell the cursor came to is the one filled.
     const Snapshot& last = editor.front_end.snapshots.back();
     const bool set = (editor.run.program->editor.palette_table[c.column] >> (5 - c.row)) & 1;
-    EXPECT_TRUE(cell_shows(last, 3 + c.row, 62 + c.column, set ? '1' : '0', 8, 0));
+    EXPECT_TRUE(cell_shows(last, 3 + c.row, 62 + c.column, set ? '1' : '0', cursor_ink, cursor_paper));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -334,9 +490,52 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"save_and_go_on_then_esc_keeps_the_saved_bytes",
                     {keys::space, ctrl_s, keys::right, keys::space, keys::esc}, flip_a_r_and_save, 1},
         HistoryCase{"undo_stops_at_the_save", {keys::space, ctrl_s, ctrl_z, keys::esc}, flip_a_r_and_save, 1},
+        // The undo would be saved by Enter, if it went before the save.
+        HistoryCase{"undo_after_a_save_cannot_go_before_it", {keys::space, ctrl_s, ctrl_z, keys::enter},
+                    flip_a_r_and_save, 2},
         HistoryCase{"compare_after_a_save_shows_the_saved_palette",
                     {keys::space, ctrl_s, keys::tab, keys::esc}, flip_a_r_and_save, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The history holds FlipHistory::capacity flips, 4,096: as many undos give
+// them all back, and one flip more forgets the oldest. Typed as a key
+// script, with no screen looked at.
+std::vector<KeyCode> repeated(KeyCode key, std::size_t times) { return std::vector<KeyCode>(times, key); }
+
+std::vector<KeyCode> joined_keys(std::initializer_list<std::vector<KeyCode>> parts) {
+    std::vector<KeyCode> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST(FlipHistoryLimit, CapacityIs4096) { EXPECT_EQ(FlipHistory::capacity, 4096u); }
+
+TEST(FlipHistoryLimit, AsManyUndosAsTheCapacityGiveEveryFlipBack) {
+    // a's r, then a's g 4,095 times: 4,096 flips, register a 30h.
+    MemoryFiles files("pic.pcx", band_picture());
+    const auto keys = joined_keys({{keys::space, keys::down}, repeated(keys::space, 4095), repeated(ctrl_z, 4096),
+                                   {keys::enter}});
+    auto run = ProgramHarness(files, {"pic.pcx"}).keys(keys).run();
+    EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+    EXPECT_EQ(files.writes(), 1);
+    EXPECT_EQ(files.image(), band_picture());
+}
+
+TEST(FlipHistoryLimit, OneFlipMoreForgetsTheOldest) {
+    // a's r once, then a's g 4,096 times: 4,097 flips. The last one pushed
+    // the first out; 4,096 undos take back every flip of g (an even number,
+    // so g is as it was) and the 4,097th finds nothing. Register a is left
+    // 00h ^ 20h = 20h: red 55h, green and blue 00h.
+    MemoryFiles files("pic.pcx", band_picture());
+    const auto keys = joined_keys({{keys::space, keys::down}, repeated(keys::space, 4096), repeated(ctrl_z, 4097),
+                                   {keys::enter}});
+    auto run = ProgramHarness(files, {"pic.pcx"}).keys(keys).run();
+    EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+    EXPECT_EQ(run.program->editor.palette_table[0], 0x20);
+    Bytes expected = band_picture();
+    expected[16] = 0x55;
+    EXPECT_EQ(files.image(), expected);
+}
 
 // A Ctrl+S that is refused loses no edit: the editor goes on, and a later
 // save that can write puts the edit in; one never made good is told at the end.
@@ -444,6 +643,108 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"on_the_title", {click_in_cell(1, 65)}, {0, 0}, {}},
         ClickCase{"below_the_grid", {click_in_cell(9, 62)}, {0, 0}, {}},
         ClickCase{"on_the_picture", {InputEvent::click_at(10, 300)}, {0, 0}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What is shown is what Enter saves, except while Tab compares, which the
+// title tells; a key or click that would flip a bit during a compare only
+// ends it. Each case types its input, then Enter: the screen and the title
+// at that last wait, and the file's bytes after it.
+struct ShownAndSavedCase {
+    const char* name;
+    std::vector<InputEvent> input;
+    PaletteValue shown_a;                                   // register a on the card
+    GridCursor cursor;
+    std::string title;
+    std::vector<std::pair<std::size_t, std::uint8_t>> saved;   // file offset, new byte; nothing else changes
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownAndSavedCase& c) { return out << c.name; }
+
+class ShownAndSavedTest : public ::testing::TestWithParam<ShownAndSavedCase> {};
+
+TEST_P(ShownAndSavedTest, TheScreenTheTitleAndTheFile) {
+    const ShownAndSavedCase& c = GetParam();
+    MemoryFiles files("pic.pcx", band_picture());
+    StatusRecorder front_end({keys::enter});
+    auto run = ProgramHarness(files, {"pic.pcx"}).input(c.input).front_end(front_end).run();
+    ASSERT_EQ(run.exit_code, 0) << run.standard_error;
+    ASSERT_EQ(front_end.snapshots.size(), 1u) << "Enter came at the first wait after the input";
+    const Snapshot& last = front_end.snapshots[0];
+    EXPECT_EQ(last.palette[0], c.shown_a);
+    const EditorState& editor = run.program->editor;
+    EXPECT_EQ(PaletteTable(last.palette), editor.shown_palette());
+    EXPECT_EQ(editor.grid_cursor.column, c.cursor.column);
+    EXPECT_EQ(editor.grid_cursor.row, c.cursor.row);
+    // The grid shows the palette on the screen.
+    for (int i = 0; i < 16; ++i) {
+        for (int k = 0; k < 6; ++k) {
+            const bool set = (last.palette[static_cast<std::size_t>(i)] >> (5 - k)) & 1;
+            const std::uint8_t digit = set ? '1' : '0';
+            if (i == c.cursor.column && k == c.cursor.row) {
+                EXPECT_TRUE(cursor_cell_shows(last, 3 + k, 62 + i, digit));
+            } else {
+                EXPECT_TRUE(cell_shows(last, 3 + k, 62 + i, digit, 7, 0)) << "register " << i << ", row " << k;
+            }
+        }
+    }
+    ASSERT_FALSE(front_end.statuses.empty());
+    EXPECT_EQ(window_title("pic.pcx", WriteAccess::granted, front_end.statuses.back()), c.title);
+    Bytes expected = band_picture();
+    for (const auto& [offset, byte] : c.saved) expected[offset] = byte;
+    EXPECT_EQ(files.image(), expected);
+}
+
+const KeyCode space = keys::space;
+const KeyCode tab = keys::tab;
+// Register a's colour-map entry (bytes 16 to 18) when a is 20h: 55h 00h 00h.
+const std::vector<std::pair<std::size_t, std::uint8_t>> a_saved_as_20h = {{16, 0x55}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShownAndSavedTest,
+    ::testing::Values(
+        // Space during a compare only ends it: the 1 it shows is the 1 saved.
+        ShownAndSavedCase{"space_tab_space", {space, tab, space}, 0x20, {0, 0},
+                          "QUILLMAR - *pic.pcx - a 20h #550000", a_saved_as_20h},
+        ShownAndSavedCase{"space_tab_space_space", {space, tab, space, space}, 0x00, {0, 0},
+                          "QUILLMAR - pic.pcx - a 00h #000000", {}},
+        // Enter while comparing saves the edit, not what is shown.
+        ShownAndSavedCase{"space_tab", {space, tab}, 0x00, {0, 0},
+                          "QUILLMAR - *pic.pcx - comparing with the file - a 00h #000000", a_saved_as_20h},
+        ShownAndSavedCase{"space_tab_tab", {space, tab, tab}, 0x20, {0, 0},
+                          "QUILLMAR - *pic.pcx - a 20h #550000", a_saved_as_20h},
+        ShownAndSavedCase{"a_move_goes_on_comparing", {space, tab, keys::down}, 0x00, {0, 1},
+                          "QUILLMAR - *pic.pcx - comparing with the file - a 00h #000000", a_saved_as_20h},
+        ShownAndSavedCase{"space_tab_undo", {space, tab, ctrl_z}, 0x20, {0, 0},
+                          "QUILLMAR - *pic.pcx - a 20h #550000", a_saved_as_20h},
+        ShownAndSavedCase{"space_tab_backspace_backspace", {space, tab, keys::backspace, keys::backspace}, 0x00,
+                          {0, 0}, "QUILLMAR - pic.pcx - a 00h #000000", {}},
+        ShownAndSavedCase{"space_undo_tab_redo", {space, ctrl_z, tab, ctrl_y}, 0x00, {0, 0},
+                          "QUILLMAR - pic.pcx - a 00h #000000", {}},
+        ShownAndSavedCase{"space_undo_tab_redo_redo", {space, ctrl_z, tab, ctrl_y, ctrl_y}, 0x20, {0, 0},
+                          "QUILLMAR - *pic.pcx - a 20h #550000", a_saved_as_20h},
+        // A click on a bit during a compare only ends it: the cursor stays.
+        ShownAndSavedCase{"space_tab_click_on_the_bit", {space, tab, click_in_cell(3, 62)}, 0x20, {0, 0},
+                          "QUILLMAR - *pic.pcx - a 20h #550000", a_saved_as_20h},
+        ShownAndSavedCase{"space_tab_click_on_another_bit", {space, tab, click_in_cell(4, 63)}, 0x20, {0, 0},
+                          "QUILLMAR - *pic.pcx - a 20h #550000", a_saved_as_20h},
+        // The second click flips b's g: 01h to 11h, 00h 55h AAh.
+        ShownAndSavedCase{"space_tab_click_twice", {space, tab, click_in_cell(4, 63), click_in_cell(4, 63)}, 0x20,
+                          {1, 1}, "QUILLMAR - *pic.pcx - b 11h #0055AA", {{16, 0x55}, {20, 0x55}}},
+        // A click on a register's letter only moves the cursor, as Right does.
+        ShownAndSavedCase{"space_tab_click_on_a_letter", {space, tab, click_in_cell(2, 63)}, 0x00, {1, 0},
+                          "QUILLMAR - *pic.pcx - comparing with the file - b 01h #0000AA", a_saved_as_20h},
+        // Ctrl+S saves the edit and so ends the compare.
+        ShownAndSavedCase{"space_tab_save", {space, tab, ctrl_s}, 0x20, {0, 0},
+                          "QUILLMAR - pic.pcx - a 20h #550000", a_saved_as_20h},
+        // A save that changes nothing keeps what can be redone...
+        ShownAndSavedCase{"redo_after_a_save_of_nothing", {space, ctrl_z, ctrl_s, ctrl_y}, 0x20, {0, 0},
+                          "QUILLMAR - *pic.pcx - a 20h #550000", a_saved_as_20h},
+        // ...but no undo goes back past it;
+        ShownAndSavedCase{"no_undo_past_a_save_of_nothing", {space, space, ctrl_s, ctrl_z}, 0x00, {0, 0},
+                          "QUILLMAR - pic.pcx - a 00h #000000", {}},
+        // and a save that changed the file drops what could be redone.
+        ShownAndSavedCase{"no_redo_after_a_save_of_a_change", {space, keys::down, space, ctrl_z, ctrl_s, ctrl_y},
+                          0x20, {0, 1}, "QUILLMAR - pic.pcx - a 20h #550000", a_saved_as_20h}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A person at the screen is told why a save was refused, and goes on editing.

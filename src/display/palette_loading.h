@@ -1,5 +1,6 @@
 // The picture's palette on the card: the table read from the header, and
-// the 16 palette registers programmed from it.
+// the 16 palette registers programmed from a table, by one function for the
+// load and for every edit.
 #pragma once
 
 #include "machine/video_adapter.h"
@@ -8,8 +9,13 @@
 
 namespace quillmar {
 
-// Fills `palette_table` from the header's Colormap and programs registers 0
-// to 15 from it, in that order.
+// Programs palette registers 0 to 15, in that order, from `palette_table`:
+// the one way the program ever sets them, when the picture is loaded and
+// whenever the editor shows another palette.
+void program_palette(const PaletteTable& palette_table, VideoAdapter& video);
+
+// Fills `palette_table` from the header's Colormap and programs the
+// registers from it (program_palette).
 void load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video);
 
 }  // namespace quillmar

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "display/palette_loading.h"
 #include "editor/palette_grid.h"
 #include "picture/palette.h"
 
@@ -58,36 +59,46 @@ void redo(EditorState& editor) {
     flip(editor, editor.grid_cursor);
 }
 
-// Register 15 first and register 0 last, the order the program has always
-// programmed them in, so that the port writes stay as they were.
-void program_registers(const EditorState& editor, VideoAdapter& video) {
-    const PaletteTable& shown = editor.shown_palette();
-    for (int index = 15; index >= 0; --index) {
-        const auto i = static_cast<std::uint8_t>(index);
-        video.set_palette_register(i, shown[i]);
-    }
+// During a compare, a key or click that would flip a bit (Space, a click on
+// a bit, undo, redo) only ends it: the person sees the edited palette again,
+// and flips nothing they could not see. True when it ended one.
+bool end_compare(EditorState& editor) {
+    if (!editor.comparing) return false;
+    editor.comparing = false;
+    return true;
 }
 
-// What the file now holds is where undo, compare and the edited mark start.
+// What the file now holds is where undo, compare and the edited mark start:
+// no undo goes back past a save. A save of the palette the file held already
+// changed nothing, and what could be redone is kept.
 void saved(EditorState& editor) {
+    FlipHistory& history = editor.flip_history;
+    if (editor.palette_table == editor.file_palette) {
+        const auto first = history.flips.begin();
+        std::copy(first + static_cast<std::ptrdiff_t>(history.done),
+                  first + static_cast<std::ptrdiff_t>(history.recorded), first);
+        history.recorded -= history.done;
+        history.done = 0;
+    } else {
+        history = {};
+    }
     editor.file_palette = editor.palette_table;
-    editor.flip_history = {};
     editor.comparing = false;
 }
 
 // Where a click lands on the grid: a bit cell moves the cursor there and
-// flips the bit; a register's letter moves the cursor to that register.
-// False for a click anywhere else.
+// flips the bit (during a compare it only ends the compare); a register's
+// letter moves the cursor to that register. False for a click anywhere else.
 bool take_click(EditorState& editor, std::int16_t x, std::int16_t y) {
     // The BIOS's text cells of the picture mode, which the grid is drawn in.
     constexpr int cell_width = screen_width / text_columns;
     const int column = x / cell_width - grid_left_column;
     const int row = y / cell_height - grid_top_row;
     if (column < 0 || column >= grid_registers || row < -1 || row >= grid_bit_rows) return false;
+    if (row != -1 && end_compare(editor)) return true;
     editor.grid_cursor.column = static_cast<std::uint16_t>(column);
     if (row == -1) return true;   // the letter row, just above the bits
     editor.grid_cursor.row = static_cast<std::uint16_t>(row);
-    editor.comparing = false;
     flip_under_cursor(editor);
     return true;
 }
@@ -99,11 +110,13 @@ bool tell_refused_save(DosServices& dos, const Fault& fault) {
     return dos.tell_person(text.data());
 }
 
-// What the title shows: the edited mark, the register under the cursor with
-// the value shown for it, and how much of the picture is on the screen.
+// What the title shows: the edited mark, whether the file's palette is shown
+// for comparing, the register under the cursor with the value shown for it,
+// and how much of the picture is on the screen.
 void report_status(const EditorState& editor, DosServices& dos) {
     ProgramStatus status;
     status.edited = editor.palette_table != editor.file_palette;
+    status.comparing = editor.comparing;
     status.cursor_on_register = true;
     status.register_index = static_cast<std::uint8_t>(editor.grid_cursor.column);
     status.register_value = editor.shown_palette()[editor.grid_cursor.column];
@@ -127,7 +140,7 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
         const InputEvent input = file.dos.wait_input();
         if (input.click) {
             if (!take_click(editor, input.x, input.y)) continue;
-            program_registers(editor, video);
+            program_palette(editor.shown_palette(), video);
             continue;
         }
         const KeyCode key = input.key;
@@ -144,14 +157,11 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
             return {true, fault};
         }
         if (character == keys::space.character) {
-            editor.comparing = false;
-            flip_under_cursor(editor);
+            if (!end_compare(editor)) flip_under_cursor(editor);
         } else if (character == ctrl_z || character == keys::backspace.character) {
-            editor.comparing = false;
-            undo(editor);
+            if (!end_compare(editor)) undo(editor);
         } else if (character == ctrl_y) {
-            editor.comparing = false;
-            redo(editor);
+            if (!end_compare(editor)) redo(editor);
         } else if (character == keys::tab.character) {
             editor.comparing = !editor.comparing;
         } else if (character == ctrl_s) {
@@ -168,7 +178,7 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
         } else {
             move_cursor(editor.grid_cursor, key.scan);
         }
-        program_registers(editor, video);
+        program_palette(editor.shown_palette(), video);
     }
 }
 

@@ -1,8 +1,9 @@
 // The editor's key loop: the arrow keys move the cursor over the grid with
 // wrap-around, Space flips the bit under it and the registers are programmed
 // at once; Ctrl+Z or Backspace undoes a flip and Ctrl+Y redoes it, Tab shows
-// the file's palette until Tab or an edit, Ctrl+S saves and goes on; Enter
-// saves the palette into the file and ends, Esc ends leaving it untouched.
+// the file's palette until Tab again or a key that would flip a bit, which
+// then only ends the compare; Ctrl+S saves and goes on; Enter saves the
+// palette into the file and ends, Esc ends leaving it untouched.
 #pragma once
 
 #include "editor/editor_state.h"

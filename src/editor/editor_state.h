@@ -1,6 +1,6 @@
 // What the editor works on: the palette being edited, one value a register,
-// the cursor over the grid of its bits, the palette the file holds, the
-// flips that can be taken back, and what the grid's last pass left marked.
+// the cursor over the grid of its bits, the palette the file holds, and the
+// flips that can be taken back.
 // load_palette fills the table; from then on only the editor changes any.
 #pragma once
 
@@ -15,19 +15,13 @@ namespace quillmar {
 
 // The flips since the palette was opened or last saved: the first `done` of
 // the `recorded` can be undone, the rest redone. When it is full the oldest
-// flip is forgotten.
+// flip is forgotten. A save that changed nothing (the palette was the file's
+// already) keeps what can be redone; no undo goes back past any save.
 struct FlipHistory {
     static constexpr std::size_t capacity = 4096;
     std::array<GridCursor, capacity> flips{};
     std::size_t recorded = 0;
     std::size_t done = 0;
-};
-
-// The cell the grid's last pass marked, and the digit it showed there.
-struct MarkedCell {
-    bool drawn = false;   // no pass has drawn the grid yet
-    GridCursor at;
-    bool digit = false;
 };
 
 struct EditorState {
@@ -39,7 +33,6 @@ struct EditorState {
     // place of the edited one.
     bool comparing = false;
     FlipHistory flip_history;
-    MarkedCell marked_cell;
     // For the title: how much of the picture the screen shows.
     PictureExtent picture_extent;
 

@@ -19,12 +19,14 @@ inline constexpr int grid_registers = 16;
 // Once, after the picture is drawn.
 void write_labels(VideoAdapter& video);
 
-// Before every wait for a key, the shown palette's bits. Every cell but the
-// cursor's is written again. The cursor's cell is marked by exclusive-or:
-// on the first pass over the picture beneath it; when the cursor came onto
-// it or its digit changed, over the digit drawn afresh; otherwise it is left
-// as the last pass left it, so that it always shows its one digit, marked.
-void draw_grid(EditorState& editor, VideoAdapter& video);
+// Before every wait for a key, the shown palette's bits, in the palette's
+// own registers: every cell but the cursor's a digit of colour 7 on colour
+// 0. The cursor's cell is filled with the register whose colour is farthest
+// from colour 0's, its digit in the register farthest from that fill: on any
+// palette of two colours or more its background is unlike every other
+// cell's and its digit at least as readable as theirs. Drawn whole on every
+// pass, the same while nothing changes: it never blinks.
+void draw_grid(const EditorState& editor, VideoAdapter& video);
 
 // The bit of a palette register value that grid row `row` shows.
 constexpr PaletteValue bit_of_grid_row(int row) { return static_cast<PaletteValue>(0x20 >> row); }

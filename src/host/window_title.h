@@ -23,6 +23,7 @@ inline std::string window_title(const char* file_name, WriteAccess access, const
     title += printable(file_name);
     if (access == WriteAccess::read_only) title += " (read-only)";
     if (access == WriteAccess::in_use) title += " (in use)";
+    if (status.comparing) title += " - comparing with the file";
     char text[64];
     if (status.cursor_on_register) {
         const Rgb colour = palette_rgb(status.register_value);

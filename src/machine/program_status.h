@@ -1,6 +1,7 @@
 // What the program tells its surroundings of what it is doing, through DOS,
-// for the window's title: whether the palette was edited, the register under
-// the cursor, and how much of the picture the screen shows.
+// for the window's title: whether the palette was edited, whether the file's
+// palette is shown for comparing, the register under the cursor, and how
+// much of the picture the screen shows.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@ namespace quillmar {
 
 struct ProgramStatus {
     bool edited = false;                 // the palette differs from the file's
+    bool comparing = false;              // Tab: the file's palette is shown
     bool cursor_on_register = false;     // the editor's cursor is on the grid
     std::uint8_t register_index = 0;     // 0 to 15, letters a to p
     std::uint8_t register_value = 0;     // the value shown for it, 00h to 3Fh
