@@ -58,7 +58,9 @@ int run_quillmar(int argc, char** argv, const ClosedStreams& closed) {
         } else {
             std::fputs("quillmar " QUILLMAR_VERSION "\n", stdout);
         }
-        if (std::fflush(stdout) != 0) {
+        // A write that failed while the text was still in the buffer shows
+        // only in the stream's error flag, not in the flush.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::perror("quillmar: cannot write to standard output");
             return 1;
         }

@@ -77,7 +77,7 @@ else
     xdotool key space
     title_is "Space" 'QUILLMAR - *pic.pcx - b 21h #5500AA'
     xdotool key Tab
-    title_is "Tab" 'QUILLMAR - *pic.pcx - b 01h #0000AA'
+    title_is "Tab" 'QUILLMAR - *pic.pcx - comparing with the file - b 01h #0000AA'
     xdotool key Tab ctrl+z
     title_is "Ctrl+Z" 'QUILLMAR - pic.pcx - b 01h #0000AA'
     xdotool key Escape
