@@ -54,7 +54,10 @@ void read_palette_table(const PictureHeader& header, PaletteTable& palette_table
 // the disk, and then into the header in memory. Nothing is written into a
 // file that may not be written, that another editor holds, or that is no
 // longer the file that was read (changed_since_read). Gives the first fault;
-// a write that lands only part of the 48 bytes is one.
+// a write that lands only part of the 48 bytes is one. A write that stops
+// part way leaves no mix of two palettes behind: the bytes it landed are
+// put back as the header in memory has them and brought to the disk, and
+// when that fails too the fault says which bytes hold part of the new one.
 //
 // Once saved, the file's new size and time are taken as what the next save
 // checks against, unless the caller says it closes the file right after.
