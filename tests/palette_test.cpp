@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
     FailingCalls, SaveFault,
     ::testing::Values(SaveFaultCase{"seek", FailingCall::seek, 0, 0},
                     SaveFaultCase{"write", FailingCall::write, 1, 0},
-                    SaveFaultCase{"short_write", FailingCall::short_write, 1, 0},
+                    SaveFaultCase{"short_write", FailingCall::short_write, 2, 1},   // the landed half put back
                     SaveFaultCase{"commit", FailingCall::commit, 1, 1}),
     [](const ::testing::TestParamInfo<SaveFaultCase>& info) { return info.param.name; });
 

@@ -106,6 +106,21 @@ TEST_P(PictureChangedWhileOpen, IsNeverWrittenOver) {
     EXPECT_EQ(read_file(path), left_by_the_other) << "the file must stay as the other program left it";
 }
 
+// Another program that patches the header and then puts the file's times
+// back, as a copy tool keeping times does: the size and the modification
+// time are as they were, and only the header's bytes tell.
+void patch_keeping_size_and_time(const std::string& path) {
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(16 + 3);
+        file.put('\xAA');
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 void replace_by_rename(const std::string& path) {
     Bytes other = small_picture();
     other[20] = 0x12;
@@ -136,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                        file.put('\x12');
                    },
                    changed},
+        ChangeCase{"header_patched_with_size_and_time_kept", patch_keeping_size_and_time, changed},
         ChangeCase{"another_editor_saved_its_palette",
                    [](const std::string& path) {
                        Bytes other = small_picture();

@@ -2,10 +2,79 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "picture/file_unchanged.h"
 
 namespace quillmar {
+
+namespace {
+
+// A fault's text made of parts, cut where the fault's room for it ends.
+class ReasonText {
+public:
+    ReasonText& operator<<(const char* part) {
+        while (*part != '\0' && length_ + 1 < text_.size()) text_[length_++] = *part++;
+        return *this;
+    }
+    ReasonText& operator<<(std::size_t number) {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%zu", number);
+        return *this << digits;
+    }
+    Fault with_error(int os_error) const { return Fault::described(os_error, text_.data()); }
+
+private:
+    std::array<char, Fault::reason_capacity> text_{};
+    std::size_t length_ = 0;
+};
+
+// What the save tells when putting the colour map back failed as well: the
+// user must know which bytes of the file no longer hold what they held.
+Fault not_put_back(const Fault& write_fault, const Fault& why, std::size_t first, std::size_t last) {
+    ReasonText text;
+    text << write_fault.text() << "; the colour map could not be put back (" << why.text() << "): bytes " << first
+         << " to " << last << " hold part of the new palette";
+    return text.with_error(write_fault.os_error);
+}
+
+Fault put_back_but_not_on_disk(const Fault& write_fault, const Fault& why, std::size_t first, std::size_t last) {
+    ReasonText text;
+    text << write_fault.text() << "; the colour map was put back but could not be brought to the disk ("
+         << why.text() << "): bytes " << first << " to " << last << " may still hold part of the new palette there";
+    return text.with_error(write_fault.os_error);
+}
+
+// A write that landed `landed` bytes of the colour map and then stopped has
+// left the file holding neither palette. The bytes the file held there are
+// the header in memory, which the save checked against the file just before
+// the write: they go back over exactly what was written, and to the disk.
+// No fault when the file is again as it was read.
+Fault put_back(PictureFile& file, const std::uint8_t* colormap, std::size_t landed, const Fault& write_fault) {
+    DosServices& dos = file.dos;
+    const std::size_t first = colormap_offset;
+    const std::size_t last = colormap_offset + landed - 1;
+    if (const Fault fault = dos.seek_file(file.file_handle, colormap_offset)) {
+        return not_put_back(write_fault, fault, first, last);
+    }
+    const TransferResult restored = dos.write_file(file.file_handle, colormap, landed);
+    if (restored.fault || restored.count != landed) {
+        const Fault why = restored.fault ? restored.fault : Fault::because("only part of it was written");
+        return not_put_back(write_fault, why, first + std::min(restored.count, landed), last);
+    }
+    if (const Fault fault = dos.commit_file(file.file_handle)) {
+        return put_back_but_not_on_disk(write_fault, fault, first, last);
+    }
+    return {};
+}
+
+// The file as it is now is what the next save checks against.
+void take_identity(PictureFile& file) {
+    const IdentityResult now = file.dos.identify_file(file.file_handle);
+    if (!now.fault) file.file_identity = now.identity;
+}
+
+}  // namespace
 
 void read_palette_table(const PictureHeader& header, PaletteTable& palette_table) {
     const std::uint8_t* colormap = header.Colormap();
@@ -23,27 +92,35 @@ Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buf
     if (const Fault fault = changed_since_read(file, read_buffer)) return fault;
 
     std::uint8_t* colormap = read_buffer.data() + colormap_offset;
+    // The edited levels first, then each byte as saved_component makes it,
+    // in a loop over the 48 bytes alike that the compiler does 16 at a time.
     std::array<std::uint8_t, colormap_size> saved{};
     for (std::size_t i = 0; i < colormap_entries; ++i) {
         const ColormapEntry entry = palette_to_colormap(palette_table[i]);
-        const std::uint8_t* bytes = colormap + 3 * i;
-        saved[3 * i] = saved_component(bytes[0], entry.red);
-        saved[3 * i + 1] = saved_component(bytes[1], entry.green);
-        saved[3 * i + 2] = saved_component(bytes[2], entry.blue);
+        saved[3 * i] = entry.red;
+        saved[3 * i + 1] = entry.green;
+        saved[3 * i + 2] = entry.blue;
     }
+    for (std::size_t i = 0; i < colormap_size; ++i) saved[i] = saved_component(colormap[i], saved[i]);
 
     DosServices& dos = file.dos;
     if (const Fault fault = dos.seek_file(file.file_handle, colormap_offset)) return fault;
     const TransferResult written = dos.write_file(file.file_handle, saved.data(), colormap_size);
-    if (written.fault) return written.fault;
-    if (written.count != colormap_size) return Fault::because("only part of the colour map was written");
+    if (written.fault || written.count != colormap_size) {
+        const Fault fault = written.fault ? written.fault : Fault::because("only part of the colour map was written");
+        if (written.count == 0) return fault;
+        if (const Fault left = put_back(file, colormap, std::min(written.count, colormap_size), fault)) return left;
+        // Put back, the file is again the one that was read, but with a
+        // time of its own: a save tried again must not be refused as if
+        // another program had changed it.
+        if (after == AfterSave::next_save_checks) take_identity(file);
+        return fault;
+    }
     if (const Fault fault = dos.commit_file(file.file_handle)) return fault;
     // What is saved is what the file now holds: the next save checks
     // against it.
     std::copy(saved.begin(), saved.end(), colormap);
-    if (after == AfterSave::file_closes) return {};
-    const IdentityResult now = dos.identify_file(file.file_handle);
-    if (!now.fault) file.file_identity = now.identity;
+    if (after == AfterSave::next_save_checks) take_identity(file);
     return {};
 }
 

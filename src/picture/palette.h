@@ -3,6 +3,8 @@
 // the file's header in place.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "picture/palette_value.h"
@@ -22,22 +24,41 @@ struct ColormapEntry {
 };
 
 // Only the top two bits of each byte count: bit 6 is the low-intensity bit of
-// that component, bit 7 the high one.
+// that component, bit 7 the high one. The register bits of each component's
+// four levels are worked out once, at compile time: a batch converts 16
+// entries of every picture it reads.
+inline constexpr std::array<std::array<PaletteValue, 4>, 3> level_register_bits = [] {
+    constexpr int low_bits[3] = {5, 4, 3};    // r g b
+    constexpr int high_bits[3] = {2, 1, 0};   // R G B
+    std::array<std::array<PaletteValue, 4>, 3> table{};
+    for (std::size_t component = 0; component < 3; ++component) {
+        for (unsigned level = 0; level < 4; ++level) {
+            table[component][level] = static_cast<PaletteValue>(((level & 1) << low_bits[component]) |
+                                                                 ((level >> 1) << high_bits[component]));
+        }
+    }
+    return table;
+}();
+
 constexpr PaletteValue colormap_to_palette(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    auto bits = [](std::uint8_t component, int low_bit, int high_bit) {
-        return (((component >> 6) & 1) << low_bit) | (((component >> 7) & 1) << high_bit);
-    };
-    return static_cast<PaletteValue>(bits(red, 5, 2) | bits(green, 4, 1) | bits(blue, 3, 0));
+    return static_cast<PaletteValue>(level_register_bits[0][red >> 6] | level_register_bits[1][green >> 6] |
+                                     level_register_bits[2][blue >> 6]);
 }
 
 // Each component is written at the level the EGA shows it (palette_rgb),
 // 55h for the low bit and AAh for the high one, as every other reader of the
 // file takes the bytes; the top two bits are the ones colormap_to_palette
-// reads back.
-constexpr ColormapEntry palette_to_colormap(PaletteValue value) {
-    const Rgb shown = palette_rgb(value);
-    return {shown.red, shown.green, shown.blue};
-}
+// reads back. The 64 register values' entries are made once, at compile time.
+inline constexpr std::array<ColormapEntry, 64> register_colormap_entries = [] {
+    std::array<ColormapEntry, 64> table{};
+    for (unsigned value = 0; value < table.size(); ++value) {
+        const Rgb shown = palette_rgb(static_cast<std::uint8_t>(value));
+        table[value] = {shown.red, shown.green, shown.blue};
+    }
+    return table;
+}();
+
+constexpr ColormapEntry palette_to_colormap(PaletteValue value) { return register_colormap_entries[value & 0x3F]; }
 
 // The byte saved for one component: the file's own byte while its level
 // (its top two bits) is the one edited, so that colours nobody touched keep
@@ -54,7 +75,10 @@ void read_palette_table(const PictureHeader& header, PaletteTable& palette_table
 // the disk, and then into the header in memory. Nothing is written into a
 // file that may not be written, that another editor holds, or that is no
 // longer the file that was read (changed_since_read). Gives the first fault;
-// a write that lands only part of the 48 bytes is one.
+// a write that lands only part of the 48 bytes is one. A write that stops
+// part way leaves no mix of two palettes behind: the bytes it landed are
+// put back as the header in memory has them and brought to the disk, and
+// when that fails too the fault says which bytes hold part of the new one.
 //
 // Once saved, the file's new size and time are taken as what the next save
 // checks against, unless the caller says it closes the file right after.

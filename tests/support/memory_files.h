@@ -3,7 +3,9 @@
 // not there, and any failure the test asks for, behave as the real ones do.
 #pragma once
 
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +17,13 @@ namespace quillmar {
 // Which call fails on purpose, and how. A short write lands half of its
 // bytes and then reports the full disk; a short write without an error lands
 // half and reports success for that half, as write() may when it is cut short.
+// Either cuts the first write only: the bytes written after it go over bytes
+// the file already has, which a full disk still takes. A later write fails
+// every write after the first, landing nothing; a short later write lands
+// half of each and then fails.
 enum class FailingCall {
-    none, open, first_read, later_read, seek, write, short_write, commit, close, short_write_without_error
+    none, open, first_read, later_read, seek, write, short_write, commit, close, short_write_without_error,
+    later_write, short_later_write
 };
 
 class MemoryFiles final : public FileLayer {
@@ -24,9 +31,12 @@ public:
     MemoryFiles(std::string name, std::vector<std::uint8_t> image)
         : name_(std::move(name)), image_(std::move(image)) {}
 
+    // Each call named fails, with its own error: a short write and a commit
+    // that fails after it are two calls named.
     void fail(FailingCall call, int error = EIO) {
-        failing_ = call;
-        error_ = error;
+        const auto index = static_cast<std::size_t>(call);
+        failing_[index] = call != FailingCall::none;
+        errors_[index] = error;
     }
     // Opens for writing fail with `error`, as for a file that may not be
     // written; opens for reading succeed.
@@ -69,13 +79,15 @@ public:
 
 private:
     static constexpr int the_handle = 5;
-    bool fails(FailingCall call) const { return failing_ == call; }
+    bool fails(FailingCall call) const { return failing_[static_cast<std::size_t>(call)]; }
+    int error_of(FailingCall call) const { return errors_[static_cast<std::size_t>(call)]; }
     FileIdentity identity() const;
 
     std::string name_;
     std::vector<std::uint8_t> image_;
-    FailingCall failing_ = FailingCall::none;
-    int error_ = EIO;
+    static constexpr std::size_t call_kinds = static_cast<std::size_t>(FailingCall::short_later_write) + 1;
+    std::array<bool, call_kinds> failing_{};
+    std::array<int, call_kinds> errors_{};
     int write_refusal_ = 0;
     bool open_ = false;
     bool read_only_ = false;
