@@ -49,7 +49,14 @@ const char* option_name(int code) {
     return "";
 }
 
-std::string quoted(string_view text) { return "\"" + printable(text) + "\""; }
+// Built a piece at a time: GCC 12 warns falsely of "text" + std::string
+// in optimised builds (-Wrestrict).
+std::string quoted(string_view text) {
+    std::string shown = "\"";
+    shown += printable(text);
+    shown += '"';
+    return shown;
+}
 
 const char* const see_help = " (see quillmar --help)";
 
