@@ -63,7 +63,10 @@ bool read_command_settings(std::vector<std::string> words, CommandSettings& sett
     if (const char* keys = std::getenv("QUILLMAR_KEYS")) {
         KeyScript script = parse_key_script(keys);
         if (!script.ok()) {
-            error = "quillmar: QUILLMAR_KEYS: unknown key \"" + printable(script.bad_token) + "\"";
+            const std::string token = "\"" + printable(script.bad_token) + "\"";
+            error = script.too_many_repeats
+                        ? "quillmar: QUILLMAR_KEYS: " + token + ": at most " + std::to_string(max_key_repeat) + " repeats"
+                        : "quillmar: QUILLMAR_KEYS: unknown key " + token;
             return false;
         }
         settings.pc.keys = std::move(script.keys);
