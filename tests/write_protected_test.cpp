@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window_title.h"
 #include "opened_files_front_end.h"
 #include "pcx_builder.h"
 #include "program_harness.h"
@@ -104,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProtectedCase{"a_name_too_long_for_the_hint", long_name, {keys::space, keys::enter}, 1,
                       "the file is write-protected (chmod u+w on it to allow saving)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The window and the page say so as for any file that may not be written.
+TEST(WriteProtectedTitle, SaysReadOnly) {
+    EXPECT_EQ(window_title("pic.pcx", WriteAccess::write_protected), "QUILLMAR - pic.pcx (read-only)");
+}
 
 }  // namespace
 }  // namespace quillmar
