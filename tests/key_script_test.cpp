@@ -13,7 +13,16 @@ struct ScriptCase {
     const char* text;
     std::vector<KeyCode> keys;
     std::string bad_token;
+    bool too_many_repeats = false;
 };
+
+// The events in the order the keyboard takes them.
+std::vector<InputEvent> typed(ScriptedInput script) {
+    std::vector<InputEvent> events;
+    script.rewind();
+    while (!script.exhausted()) events.push_back(script.take());
+    return events;
+}
 
 std::ostream& operator<<(std::ostream& out, const ScriptCase& c) { return out << c.name; }
 
@@ -23,8 +32,9 @@ TEST_P(KeyScriptTest, ParsesTheScript) {
     const ScriptCase& c = GetParam();
     const KeyScript script = parse_key_script(c.text);
     EXPECT_EQ(script.bad_token, c.bad_token);
+    EXPECT_EQ(script.too_many_repeats, c.too_many_repeats);
     if (c.bad_token.empty()) {
-        EXPECT_EQ(script.keys, std::vector<InputEvent>(c.keys.begin(), c.keys.end()));
+        EXPECT_EQ(typed(script.keys), std::vector<InputEvent>(c.keys.begin(), c.keys.end()));
     }
 }
 
@@ -56,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"click_with_a_sign", "Click@+5,5", {}, "Click@+5,5"},
         ScriptCase{"bad_repeat", "Right*x", {}, "Right*x"},
         ScriptCase{"repeat_of_unknown_key", "Foo*2", {}, "Foo*2"},
-        ScriptCase{"absurd_repeat", "Space*99999999", {}, "Space*99999999"}),
+        ScriptCase{"no_repeat", "Right*0 Space", {{0x20, 0x39}}, ""},
+        ScriptCase{"repeat_at_the_limit_then_an_unknown_key", "Space*100000 Spcae", {}, "Spcae"},
+        ScriptCase{"repeat_over_the_limit", "Up Space*100001", {}, "Space*100001", true},
+        ScriptCase{"absurd_repeat", "Space*99999999", {}, "Space*99999999", true},
+        ScriptCase{"repeat_past_any_number", "Space*99999999999999999999", {}, "Space*99999999999999999999", true},
+        ScriptCase{"unknown_key_repeated_too_often", "Foo*1000000", {}, "Foo*1000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Clicks come in the script's order among the keys.
@@ -65,7 +80,18 @@ TEST(KeyScript, ClicksInAnyCaseAtScreenPixels) {
     ASSERT_TRUE(script.ok()) << script.bad_token;
     const std::vector<InputEvent> expected = {keys::right, InputEvent::click_at(0, 0), InputEvent::click_at(639, 349),
                                               InputEvent::click_at(639, 349), keys::space};
-    EXPECT_EQ(script.keys, expected);
+    EXPECT_EQ(typed(script.keys), expected);
+}
+
+// However often a key is repeated, it is held once, with its count; the
+// same key again lengthens its run.
+TEST(KeyScript, RepeatedKeysStayRuns) {
+    const KeyScript script = parse_key_script("Space*100000 Right*14285 Right Click@1,2*3");
+    ASSERT_TRUE(script.ok()) << script.bad_token;
+    const std::vector<InputRun> expected = {
+        {keys::space, 100000}, {keys::right, 14286}, {InputEvent::click_at(1, 2), 3}};
+    EXPECT_EQ(script.keys.runs(), expected);
+    EXPECT_EQ(typed(script.keys).size(), 114289u);
 }
 
 }  // namespace

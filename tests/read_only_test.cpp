@@ -108,45 +108,91 @@ TEST(ReadWriteOpen, TellsTheFrontEndTheFileMayBeWritten) {
     EXPECT_EQ(files.writes(), 1);
 }
 
-// The same with the built program, on a file without write permission, as
-// an ordinary user (root may write any file).
+// The same with the built program, on a file on disk: a file its mode
+// write-protects is never written, by root neither, and the line says how to
+// allow it; one the mode keeps from someone else is read-only to them.
+enum class Runner {
+    root,        // the file is root's
+    owner,       // an ordinary user's own file
+    other_user,  // an ordinary user, the file root's
+};
+
 struct OnDiskCase {
     const char* name;
-    const char* keys;
-    int exit_code;
-    bool save_refused;
+    Runner runner;
+    mode_t mode;
+    std::vector<std::string> command;   // before the picture's path; empty for the editor
+    const char* keys;                   // QUILLMAR_KEYS for the editor
+    bool saved;
+    const char* refusal;                // after "could not save the palette to PATH: "; PATH for {path}
 };
 
 std::ostream& operator<<(std::ostream& out, const OnDiskCase& c) { return out << c.name; }
 
-class ReadOnlyFileOnDiskTest : public ::testing::TestWithParam<OnDiskCase> {};
+std::string with_path(std::string text, const std::string& path) {
+    const std::size_t at = text.find("{path}");
+    return at == std::string::npos ? text : text.replace(at, 6, path);
+}
 
-TEST_P(ReadOnlyFileOnDiskTest, IsShownAndLeftByteForByte) {
+class FileOnDiskTest : public ::testing::TestWithParam<OnDiskCase> {};
+
+TEST_P(FileOnDiskTest, IsSavedOnlyWhenItsModeAllows) {
     const OnDiskCase& c = GetParam();
+    if (c.runner != Runner::owner && geteuid() != 0) GTEST_SKIP() << "needs root, to run as root or as another user";
     testing::TemporaryDirectory directory;
     const std::string path = directory.path() + "/pic.pcx";
     const Bytes original = small_picture();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(original.data()), static_cast<std::streamsize>(original.size()));
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
     testing::ProcessRequest request;
-    request.arguments = {path};
+    request.arguments = c.command;
+    request.arguments.push_back(path);
     request.environment = {"QUILLMAR_DISPLAY=headless", std::string("QUILLMAR_KEYS=") + c.keys};
-    if (!testing::run_as_ordinary_user(request, directory.path())) {
-        GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run a copy of " << QUILLMAR_BINARY;
+    if (c.runner != Runner::root) {
+        if (!testing::run_as_ordinary_user(request, directory.path())) {
+            GTEST_SKIP() << "running as root, and user 'nobody' is missing or cannot run a copy of " << QUILLMAR_BINARY;
+        }
+        if (c.runner == Runner::owner && request.run_as) {
+            ASSERT_EQ(chown(path.c_str(), request.run_as->user, request.run_as->group), 0);
+        }
     }
     const testing::ProcessOutcome outcome = run_quillmar(request, directory.path());
 
-    EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.standard_error;
+    const bool refused = c.refusal != nullptr;
+    EXPECT_EQ(outcome.exit_code, refused ? 1 : 0) << outcome.standard_error;
     EXPECT_EQ(outcome.standard_error,
-              c.save_refused ? "quillmar: could not save the palette to " + path + ": the file is read-only\n" : "");
-    EXPECT_TRUE(testing::file_contents(path) == std::string(original.begin(), original.end())) << "the file changed";
+              refused ? "quillmar: could not save the palette to " + path + ": " + with_path(c.refusal, path) + "\n"
+                      : "");
+    const bool unchanged = testing::file_contents(path) == std::string(original.begin(), original.end());
+    EXPECT_EQ(unchanged, !c.saved) << (c.saved ? "the file was not saved" : "the file changed");
 }
 
+const std::vector<std::string> editor = {};
+const std::vector<std::string> batch = {"--set-palette=63"};
+const char* const write_protected = "the file is write-protected (chmod u+w {path} to allow saving)";
+const char* const read_only = "the file is read-only";
+
 INSTANTIATE_TEST_SUITE_P(
-    Keys, ReadOnlyFileOnDiskTest,
-    ::testing::Values(OnDiskCase{"esc", "Right Space Esc", 0, false},
-                      OnDiskCase{"enter", "Right Space Enter", 1, true}),
+    Modes, FileOnDiskTest,
+    ::testing::Values(
+        OnDiskCase{"root_enter", Runner::root, 0444, editor, "Right Space Enter", false, write_protected},
+        OnDiskCase{"root_ctrl_s", Runner::root, 0444, editor, "Right Space Ctrl+S Esc", false, write_protected},
+        OnDiskCase{"root_esc", Runner::root, 0444, editor, "Right Space Esc", false, nullptr},
+        OnDiskCase{"root_batch", Runner::root, 0444, batch, "", false, write_protected},
+        OnDiskCase{"root_writable_enter", Runner::root, 0644, editor, "Right Space Enter", true, nullptr},
+        OnDiskCase{"root_writable_batch", Runner::root, 0644, batch, "", true, nullptr},
+        // Any write bit: someone was meant to write it, and root may.
+        OnDiskCase{"root_group_writable_enter", Runner::root, 0464, editor, "Right Space Enter", true, nullptr},
+        OnDiskCase{"owner_enter", Runner::owner, 0444, editor, "Right Space Enter", false, write_protected},
+        OnDiskCase{"owner_batch", Runner::owner, 0444, batch, "", false, write_protected},
+        // The owner's own bit is the one that counts for the owner.
+        OnDiskCase{"owner_group_writable_enter", Runner::owner, 0464, editor, "Right Space Enter", false,
+                   write_protected},
+        OnDiskCase{"owner_writable_enter", Runner::owner, 0644, editor, "Right Space Enter", true, nullptr},
+        OnDiskCase{"other_user_enter", Runner::other_user, 0644, editor, "Right Space Enter", false, read_only},
+        OnDiskCase{"other_user_esc", Runner::other_user, 0444, editor, "Right Space Esc", false, nullptr},
+        OnDiskCase{"other_user_batch", Runner::other_user, 0444, batch, "", false, read_only}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

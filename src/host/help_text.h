@@ -66,10 +66,11 @@ inline constexpr const char help_settings[] =
     "                                blanks: key names, Ctrl+ and a letter\n"
     "                                (Ctrl+Z), a character, or Click@X,Y, a\n"
     "                                click on screen pixel X,Y (0-639, 0-349);\n"
-    "                                *N repeats one N times\n"
+    "                                *N repeats one N times, N at most 100000\n"
     "  QUILLMAR_SCREENSHOT=shot.png  a PNG of the screen as the picture closes;\n"
     "                                with %d in the name, one numbered PNG at\n"
-    "                                every wait for a key\n"
+    "                                every wait for a key; one that would\n"
+    "                                overwrite the picture is refused first\n"
     "  QUILLMAR_ERRORS=dialog        error lines in a dialog too, as the desktop\n"
     "                                entry starts it (stderr, the default: there\n"
     "                                only)\n"
@@ -78,8 +79,8 @@ inline constexpr const char help_settings[] =
     "\n"
     "Exit status: 0, or 1 with one line on standard error when an option is\n"
     "refused, the file cannot be opened or read, the palette could not be\n"
-    "saved, a setting is refused, no window can be opened, a screenshot\n"
-    "failed, standard output is closed or cannot be written, or memory ran\n"
-    "out.\n";
+    "saved, a setting is refused (and then nothing is written), no window\n"
+    "can be opened, a screenshot failed, standard output is closed or cannot\n"
+    "be written, or memory ran out.\n";
 
 }  // namespace quillmar

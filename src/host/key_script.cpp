@@ -28,9 +28,6 @@ constexpr NamedKey named_keys[] = {
     {"f9", keys::function_key(9)}, {"f10", keys::function_key(10)},
 };
 
-// A repeat larger than this is surely a typing error, and would only fill memory.
-constexpr unsigned max_repeat = 100000;
-
 bool same_name(std::string_view token, std::string_view name) {
     return std::equal(token.begin(), token.end(), name.begin(), name.end(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
@@ -93,19 +90,12 @@ KeyScript parse_key_script(std::string_view text) {
         at = end;
 
         std::string_view name = token;
-        unsigned repeat = 1;
+        std::string_view count;
         // "**3" is the key "*" three times; a lone "*" is the key "*".
         const auto star = token.rfind('*');
         if (star != std::string_view::npos && star > 0 && star + 1 < token.size()) {
-            const std::string_view count = token.substr(star + 1);
-            const auto [end_of_number, error] =
-                std::from_chars(count.data(), count.data() + count.size(), repeat);
-            if (error != std::errc{} || end_of_number != count.data() + count.size() ||
-                repeat > max_repeat) {
-                script.bad_token = std::string(token);
-                return script;
-            }
             name = token.substr(0, star);
+            count = token.substr(star + 1);
         }
         KeyCode key;
         InputEvent event;
@@ -115,7 +105,22 @@ KeyScript parse_key_script(std::string_view text) {
             script.bad_token = std::string(token);
             return script;
         }
-        script.keys.insert(script.keys.end(), repeat, event);
+        std::uint32_t repeat = 1;
+        if (!count.empty()) {
+            const auto [end_of_number, error] = std::from_chars(count.data(), count.data() + count.size(), repeat);
+            const bool all_digits = end_of_number == count.data() + count.size();
+            if (!all_digits || (error != std::errc{} && error != std::errc::result_out_of_range)) {
+                script.bad_token = std::string(token);
+                return script;
+            }
+            // A count the key is surely not meant to be typed.
+            if (error == std::errc::result_out_of_range || repeat > max_key_repeat) {
+                script.bad_token = std::string(token);
+                script.too_many_repeats = true;
+                return script;
+            }
+        }
+        script.keys.add(event, repeat);
     }
     return script;
 }

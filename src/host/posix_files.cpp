@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/write_protection.h"
 #include "machine/file_layer.h"
 
 namespace quillmar {
@@ -60,8 +61,12 @@ Fault open_failure(const char* name, int error) {
 
 OpenResult PosixFiles::open(const char* name, FileAccess access) {
     // O_NONBLOCK keeps the open of a FIFO or a device from waiting; anything
-    // but a regular file is refused right after.
-    const int mode = access == FileAccess::read_only ? O_RDONLY : O_RDWR;
+    // but a regular file is refused right after. A write-protected file is
+    // opened for reading only, also by root, whom the system lets write it.
+    struct stat before {};
+    const bool kept_from_writing =
+        access == FileAccess::read_write && stat(name, &before) == 0 && write_protected(before, geteuid());
+    const int mode = access == FileAccess::read_only || kept_from_writing ? O_RDONLY : O_RDWR;
     const int handle = ::open(name, mode | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (handle < 0) return {-1, WriteAccess::read_only, {}, open_failure(name, errno)};
     struct stat status {};
@@ -78,7 +83,8 @@ OpenResult PosixFiles::open(const char* name, FileAccess access) {
     // O_NONBLOCK stays: reads and writes of a regular file wait for the disk
     // all the same, and clearing it would cost two calls a file.
     if (KeptOffset* kept = kept_offset(handle)) *kept = {};
-    const WriteAccess granted = access == FileAccess::read_only ? WriteAccess::read_only : WriteAccess::granted;
+    WriteAccess granted = mode == O_RDONLY ? WriteAccess::read_only : WriteAccess::granted;
+    if (write_protected(status, geteuid())) granted = WriteAccess::write_protected;
     return {handle, granted, identity_of(status), {}};
 }
 

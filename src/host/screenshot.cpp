@@ -16,6 +16,7 @@
 
 #include "host/png_chunk.h"
 #include "host/png_library.h"
+#include "host/screenshot_over_picture.h"
 
 namespace quillmar {
 
@@ -119,15 +120,25 @@ void Screenshots::file_opened(const char* name, const OpenResult& opened) {
     picture_open_ = true;
     picture_name_ = name;
     picture_ = opened.identity;
+    // The settings were checked against the name the program was given; the
+    // file it found may be another (its name in another case).
+    if (enabled()) {
+        if (const std::string over = screenshot_over(pattern_, opened.identity); !over.empty()) {
+            refuse_over_picture(over);
+            refused_from_the_open_ = true;
+        }
+    }
     shown_on_.file_opened(name, opened);
 }
 
 InputEvent Screenshots::wait_input(const ScreenFrame& frame) {
+    if (refused_from_the_open_) return keys::esc;
     waiting_for_key(frame);
     return shown_on_.wait_input(frame);
 }
 
 void Screenshots::show(const ScreenFrame& frame) {
+    if (refused_from_the_open_) return;
     waiting_for_key(frame);
     shown_on_.show(frame);
 }
@@ -141,7 +152,7 @@ void Screenshots::waiting_for_key(const ScreenFrame& frame) {
 }
 
 void Screenshots::leaving_graphics_mode(const ScreenFrame& last) {
-    if (enabled() && !numbered()) take(last, pattern_);
+    if (enabled() && !numbered() && !refused_from_the_open_) take(last, pattern_);
     shown_on_.leaving_graphics_mode(last);
 }
 
@@ -155,17 +166,21 @@ bool Screenshots::names_the_picture(const std::string& path) const {
     return path == picture_name_;
 }
 
+void Screenshots::refuse_over_picture(const std::string& path) {
+    if (fault_) return;
+    fault_ = Fault::because("it would overwrite the picture");
+    would_overwrite_picture_ = true;
+    failed_path_ = path;
+}
+
 void Screenshots::take(const ScreenFrame& frame, const std::string& path) {
-    Fault fault;
-    const bool refused = names_the_picture(path);
-    if (refused) {
-        fault = Fault::because("it would overwrite the picture");
-    } else {
-        fault = write_png(path.c_str(), frame);
+    if (names_the_picture(path)) {
+        refuse_over_picture(path);
+        return;
     }
+    const Fault fault = write_png(path.c_str(), frame);
     if (fault && !fault_) {
         fault_ = fault;
-        would_overwrite_picture_ = refused;
         failed_path_ = path;
     }
 }

@@ -4,7 +4,9 @@
 // picture at every wait for a key in mode 10h, counted from 0; any other name
 // one picture as the mode 10h screen is left. A screenshot never takes the
 // place of the picture being edited, and one that fails leaves whatever its
-// path held before.
+// path held before. A pattern found to lead to the picture once it is open
+// ends the editing before its first key: nothing can be saved by a run that
+// fails for its settings.
 #pragma once
 
 #include <string>
@@ -35,13 +37,16 @@ public:
     void leaving_graphics_mode(const ScreenFrame& last) override;
     InputEvent wait_input(const ScreenFrame& frame) override;
     void show(const ScreenFrame& frame) override;
-    // No screenshot may be written over the picture DOS opened.
+    // No screenshot may be written over the picture DOS opened; a pattern
+    // that would be makes every wait an Esc.
     void file_opened(const char* name, const OpenResult& opened) override;
     void status_changed(const ProgramStatus& status) override { shown_on_.status_changed(status); }
     bool tell_person(const char* text) override { return shown_on_.tell_person(text); }
     void show_help() override { shown_on_.show_help(); }
     void error_reported(const char* line) override { shown_on_.error_reported(line); }
-    Fault screen_fault() const override { return shown_on_.screen_fault(); }
+    // A screen whose screenshots are refused is shown nowhere: the key
+    // script's keys are not typed into it.
+    Fault screen_fault() const override { return refused_from_the_open_ ? fault_ : shown_on_.screen_fault(); }
 
     // The first screenshot that could not be written, if any, and whether it
     // was refused because its path names the picture.
@@ -53,6 +58,7 @@ private:
     void waiting_for_key(const ScreenFrame& frame);
     void take(const ScreenFrame& frame, const std::string& path);
     bool names_the_picture(const std::string& path) const;
+    void refuse_over_picture(const std::string& path);
 
     std::string pattern_;
     FrontEnd& shown_on_;
@@ -62,6 +68,7 @@ private:
     FileIdentity picture_;
     Fault fault_;
     bool would_overwrite_picture_ = false;
+    bool refused_from_the_open_ = false;
     std::string failed_path_;
 };
 

@@ -21,7 +21,7 @@ inline std::string window_title(const char* file_name, WriteAccess access, const
     std::string title = "QUILLMAR - ";
     if (status.edited) title += '*';
     title += printable(file_name);
-    if (access == WriteAccess::read_only) title += " (read-only)";
+    if (access == WriteAccess::read_only || access == WriteAccess::write_protected) title += " (read-only)";
     if (access == WriteAccess::in_use) title += " (in use)";
     if (status.comparing) title += " - comparing with the file";
     char text[64];

@@ -50,7 +50,12 @@ CommandTail build_command_tail(const std::vector<std::string>& arguments) {
 OpenResult DosServices::open_file(char* name, FileAccess wanted) {
     OpenResult opened = open_as_wanted(name, wanted);
     if (opened.fault.os_error == ENOENT) opened = open_ignoring_case(name, wanted, opened);
-    if (!opened.fault) observer_.file_opened(name, opened);
+    if (opened.fault) return opened;
+    if (opened.access == WriteAccess::write_protected) {
+        write_protected_handle_ = opened.handle;
+        write_protected_refusal_ = write_protected_refusal(name);
+    }
+    observer_.file_opened(name, opened);
     return opened;
 }
 
@@ -67,7 +72,9 @@ OpenResult DosServices::open_for_editing(const char* name) {
     if (refusal == EACCES || refusal == EPERM || refusal == EROFS) {
         return files_.open(name, FileAccess::read_only);
     }
-    if (opened.fault || files_.lock(opened.handle) != LockResult::held_elsewhere) return opened;
+    // Nothing will be written: no other editor is kept from it.
+    if (opened.fault || opened.access == WriteAccess::write_protected) return opened;
+    if (files_.lock(opened.handle) != LockResult::held_elsewhere) return opened;
     // Another editor has it: this one may look, and its save is refused
     // before anything is written.
     (void)files_.close(opened.handle);

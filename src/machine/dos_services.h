@@ -4,7 +4,8 @@
 // commit, 3Eh close) and the keyboard wait (INT 16h 00h). Errors come back as
 // values instead of the carry flag; error lines go to standard error. The
 // open takes a file that may not be written for reading only, and tells the
-// front end which file it opened.
+// front end which file it opened. As DOS refuses a write to a handle opened
+// for reading, a write to a write-protected file is refused, saying why.
 #pragma once
 
 #include <array>
@@ -81,8 +82,9 @@ public:
     }
 
     // Opens for reading and writing, and takes the file's editing lock; when
-    // writing is refused (permission, a read-only file system), or another
-    // editor holds the lock, for reading only, `access` saying why. When no
+    // writing is refused (permission, a read-only file system), the file's
+    // mode write-protects it, or another editor holds the lock, for reading
+    // only, `access` saying why. When no
     // file has the exact name, one whose name differs only in the case of the
     // last part's ASCII letters is opened, and that part of `name` is
     // rewritten to the file's own (the length stays); several such files are
@@ -100,10 +102,14 @@ public:
     IdentityResult identify_path(const char* name) { return files_.identify_path(name); }
     Fault seek_file(int handle, std::uint32_t offset) { return files_.seek(handle, offset); }
     TransferResult write_file(int handle, const std::uint8_t* data, std::size_t count) {
+        if (handle == write_protected_handle_) return {0, write_protected_refusal_};
         return files_.write(handle, data, count);
     }
     Fault commit_file(int handle) { return files_.commit(handle); }
-    Fault close_file(int handle) { return files_.close(handle); }
+    Fault close_file(int handle) {
+        if (handle == write_protected_handle_) write_protected_handle_ = -1;
+        return files_.close(handle);
+    }
 
     KeyCode wait_key() { return keyboard_.wait_key(); }
     // The next key or click of the mouse.
@@ -119,6 +125,9 @@ private:
     Keyboard& keyboard_;
     DosObserver& observer_;
     ProgramStatus status_;
+    // The open write-protected file, and the words its writes are refused in.
+    int write_protected_handle_ = -1;
+    Fault write_protected_refusal_;
     std::FILE* standard_output_;
     std::FILE* standard_error_;
 };

@@ -3,10 +3,11 @@
 // fuzzer), or on a layer that fails on purpose (the fault tests).
 #pragma once
 
-#include <cstddef>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "machine/fault.h"
 
@@ -17,9 +18,24 @@ enum class FileAccess { read_write, read_only };
 // Whether the save may write to an opened file, and if not, why.
 enum class WriteAccess {
     granted,
-    read_only,   // writing was refused (permissions, a read-only file system)
-    in_use,      // another QUILLMAR holds the file's lock: opened for reading only
+    read_only,         // writing was refused (permissions, a read-only file system)
+    in_use,            // another QUILLMAR holds the file's lock: opened for reading only
+    write_protected,   // its mode keeps the caller from writing it, root too: opened for reading only
 };
+
+// Why a write-protected file is not saved into, and how to allow it:
+// "the file is write-protected (chmod u+w pic.pcx to allow saving)". A name
+// too long to fit is left to the line that names the file.
+inline Fault write_protected_refusal(const char* name) {
+    constexpr char words[] = "the file is write-protected (chmod u+w  to allow saving)";
+    char text[Fault::reason_capacity];
+    if (std::strlen(name) + sizeof words > sizeof text) {
+        std::snprintf(text, sizeof text, "the file is write-protected (chmod u+w on it to allow saving)");
+    } else {
+        std::snprintf(text, sizeof text, "the file is write-protected (chmod u+w %s to allow saving)", name);
+    }
+    return Fault::because(text);
+}
 
 // What tells one file from another, and whether it changed: the same device
 // and inode is the same file; another size or modification time, a change.

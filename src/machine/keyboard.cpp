@@ -4,11 +4,11 @@ namespace quillmar {
 
 InputEvent Keyboard::wait_input() {
     const bool picture_mode = bios_.current_mode() == graphics_mode_10h;
-    if (next_scripted_ < script_.size()) {
+    if (!script_.exhausted()) {
         // A script types into the screen as a person would: a picture that
         // cannot be shown takes no key, so that nothing is saved into it.
         if (picture_mode && !screen_.show_for_scripted_key()) return keys::esc;
-        return script_[next_scripted_++];
+        return script_.take();
     }
     if (picture_mode) return screen_.wait_typed_input();
     console_.wait_keystroke();

@@ -4,13 +4,11 @@
 // terminal.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include "machine/bios_video.h"
 #include "machine/console.h"
 #include "machine/input_event.h"
 #include "machine/key_code.h"
+#include "machine/scripted_input.h"
 
 namespace quillmar {
 
@@ -29,7 +27,7 @@ protected:
 
 class Keyboard {
 public:
-    Keyboard(const BiosVideo& bios, ScreenAtKeyWait& screen, Console& console, std::vector<InputEvent> script)
+    Keyboard(const BiosVideo& bios, ScreenAtKeyWait& screen, Console& console, ScriptedInput script)
         : bios_(bios), screen_(screen), console_(console), script_(std::move(script)) {}
 
     // The next key; a click in the picture mode is passed over.
@@ -42,8 +40,7 @@ private:
     const BiosVideo& bios_;
     ScreenAtKeyWait& screen_;
     Console& console_;
-    std::vector<InputEvent> script_;
-    std::size_t next_scripted_ = 0;
+    ScriptedInput script_;
 };
 
 }  // namespace quillmar

@@ -16,13 +16,14 @@
 #include "machine/front_end.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"
+#include "machine/scripted_input.h"
 #include "machine/screen_frame.h"
 
 namespace quillmar {
 
 struct PcSettings {
     std::vector<std::string> arguments;   // after the program's name
-    std::vector<InputEvent> keys;         // typed (and clicked) before the person
+    ScriptedInput keys;                   // typed (and clicked) before the person
 };
 
 // The PC sees the mode changes, the waits for a key and the files DOS opens,
