@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"jasc", "pal", "JASC-PAL\r\n0100\r\n16\r\n0 0 0\r\n0 0 170\r\n170 170 0\r\n", 19},
         FormatCase{"hex", "hex", "000000\n0000AA\nAAAA00\n00AAAA\n", 16},
         FormatCase{"json", "json",
-                   "[\n    {\"register\": \"a\", \"number\": 0, \"bits\": \"000000\", \"colour\": \"#000000\"},\n"
-                   "    {\"register\": \"b\", \"number\": 1, \"bits\": \"000001\", \"colour\": \"#0000AA\"},\n"
-                   "    {\"register\": \"c\", \"number\": 6, \"bits\": \"000110\", \"colour\": \"#AAAA00\", "
+                   "[\n  {\"register\": \"a\", \"number\": 0, \"bits\": \"000000\", \"colour\": \"#000000\"},\n"
+                   "  {\"register\": \"b\", \"number\": 1, \"bits\": \"000001\", \"colour\": \"#0000AA\"},\n"
+                   "  {\"register\": \"c\", \"number\": 6, \"bits\": \"000110\", \"colour\": \"#AAAA00\", "
                    "\"file_bytes\": [168, 170, 0]},\n",
                    18}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -141,7 +141,10 @@ void write_json(const PicturePalette& picture, bool among_several, bool first, P
     for (std::size_t i = 0; i < 16; ++i) {
         const PaletteValue value = picture.palette[i];
         const Rgb shown = palette_rgb(value);
-        out.append(i == 0 ? "\n    " : ",\n    ");
+        // Entries one step in from their bracket: under a picture's name,
+        // the bracket itself is one step in.
+        if (i > 0) out.append(",");
+        out.append(among_several ? "\n    " : "\n  ");
         const char letter[2] = {static_cast<char>('a' + i), '\0'};
         out.append("{\"register\": \"");
         out.append(letter);
@@ -162,8 +165,7 @@ void write_json(const PicturePalette& picture, bool among_several, bool first, P
         }
         out.append("}");
     }
-    out.append("\n  ]");
-    if (!among_several) out.append("\n");
+    out.append(among_several ? "\n  ]" : "\n]\n");
 }
 
 }  // namespace

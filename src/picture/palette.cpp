@@ -89,6 +89,7 @@ Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buf
     // Nothing is sought or written in a file opened for reading only.
     if (file.file_access == WriteAccess::read_only) return Fault::because("the file is read-only");
     if (file.file_access == WriteAccess::in_use) return Fault::because("another QUILLMAR is editing it");
+    if (file.file_access == WriteAccess::write_protected) return write_protected_refusal(file.file_name);
     if (const Fault fault = changed_since_read(file, read_buffer)) return fault;
 
     std::uint8_t* colormap = read_buffer.data() + colormap_offset;
