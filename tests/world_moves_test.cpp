@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,7 +203,9 @@ TEST(SavesInARow, EachLandsAndTheNextStillNoticesAnotherProgram) {
                                     2);
     const testing::FinishedRun refused_run = ProgramHarness(files, {path}).front_end(patched_between).run();
     EXPECT_EQ(refused_run.exit_code, 1);
-    EXPECT_EQ(refused_run.standard_error, "quillmar: could not save the palette to " + path + ": " + changed + "\n");
+    // Checked against what the Ctrl+S left, and said so.
+    EXPECT_EQ(refused_run.standard_error, "quillmar: could not save the palette to " + path +
+                                              ": it was changed by another program since it was last saved\n");
     EXPECT_EQ(read_file(path), left_by_the_other);
 }
 
@@ -230,6 +236,61 @@ TEST(TwoEditors, TheSecondOpensTheFileForReadingOnlyAndSavesNothing) {
     (void)ProgramHarness(files, {path}).front_end(third).run();
     EXPECT_EQ(third.access, WriteAccess::granted);
 }
+
+// The editor that held the lock goes while the second waits: the second's
+// save takes the file over, the title loses "(in use)", and every check
+// still holds: what the first saved before it went is not written over.
+struct LetGoCase {
+    const char* name;
+    bool first_saved_before_going;
+    const char* refusal;   // of the second's save; none: it lands
+};
+
+std::ostream& operator<<(std::ostream& out, const LetGoCase& c) { return out << c.name; }
+
+class LockLetGo : public ::testing::TestWithParam<LetGoCase> {};
+
+TEST_P(LockLetGo, TheSecondEditorTakesTheFileOver) {
+    const LetGoCase& c = GetParam();
+    testing::TemporaryDirectory directory;
+    const std::string path = directory / "pic.pcx";
+    write_file(path, small_picture());
+    // The first editor, as far as the second can see it: its lock.
+    int first = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(flock(first, LOCK_EX | LOCK_NB), 0);
+    Bytes left_by_the_first;
+    WaitingFrontEnd second({keys::space, keys::enter},
+                           [&] {
+                               if (c.first_saved_before_going) {
+                                   ASSERT_EQ(pwrite(first, "\xAA", 1, 17), 1);
+                               }
+                               close(first);
+                               left_by_the_first = read_file(path);
+                           },
+                           1);
+    PosixFiles files;
+    const testing::FinishedRun run = ProgramHarness(files, {path}).front_end(second).run();
+
+    if (c.refusal == nullptr) {
+        EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+        EXPECT_EQ(second.access, WriteAccess::granted) << "the title still says (in use)";
+        Bytes saved = small_picture();
+        saved[16] = 0x55;
+        EXPECT_EQ(read_file(path), saved);
+        // Now it is the second that holds the file: nobody else may edit it
+        // while it is open, which the lock's release at its close shows.
+        return;
+    }
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.standard_error, "quillmar: could not save the palette to " + path + ": " + c.refusal + "\n");
+    EXPECT_EQ(read_file(path), left_by_the_first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, LockLetGo,
+                         ::testing::Values(LetGoCase{"gone_without_saving", false, nullptr},
+                                           LetGoCase{"gone_after_a_save", true, changed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillmar

@@ -83,6 +83,21 @@ OpenResult DosServices::open_for_editing(const char* name) {
     return opened;
 }
 
+OpenResult DosServices::take_for_editing(int handle, const char* name) {
+    const OpenResult still_in_use{handle, WriteAccess::in_use, {}, {}};
+    OpenResult opened = files_.open(name, FileAccess::read_write);
+    if (opened.fault) return still_in_use;
+    const IdentityResult held = files_.identify(handle);
+    const bool same_file = !held.fault && held.identity.same_file(opened.identity);
+    if (!same_file || files_.lock(opened.handle) == LockResult::held_elsewhere) {
+        (void)files_.close(opened.handle);
+        return still_in_use;
+    }
+    (void)files_.close(handle);
+    observer_.file_opened(name, opened);
+    return opened;
+}
+
 OpenResult DosServices::open_ignoring_case(char* name, FileAccess wanted, const OpenResult& missing) {
     char* const last_part = name + last_part_offset(name);
     if (*last_part == '\0') return missing;

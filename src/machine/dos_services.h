@@ -111,6 +111,13 @@ public:
         return files_.close(handle);
     }
 
+    // A file opened while another editor held it, opened again for editing
+    // now that the other may have let go: when the name still leads to the
+    // same file and its lock is free, the new handle, locked, takes the old
+    // one's place (closed) and the front end is told; else the file stays as
+    // it was, in use.
+    OpenResult take_for_editing(int handle, const char* name);
+
     KeyCode wait_key() { return keyboard_.wait_key(); }
     // The next key or click of the mouse.
     InputEvent wait_input() { return keyboard_.wait_input(); }

@@ -88,7 +88,15 @@ Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buf
                          AfterSave after) {
     // Nothing is sought or written in a file opened for reading only.
     if (file.file_access == WriteAccess::read_only) return Fault::because("the file is read-only");
-    if (file.file_access == WriteAccess::in_use) return Fault::because("another QUILLMAR is editing it");
+    if (file.file_access == WriteAccess::in_use) {
+        // The other editor may have gone since: then this one takes the
+        // file, and the save goes on with every check, against the file as
+        // it was read.
+        const OpenResult again = file.dos.take_for_editing(file.file_handle, file.file_name);
+        if (again.access == WriteAccess::in_use) return Fault::because("another QUILLMAR is editing it");
+        file.file_handle = again.handle;
+        file.file_access = again.access;
+    }
     if (file.file_access == WriteAccess::write_protected) return write_protected_refusal(file.file_name);
     if (const Fault fault = changed_since_read(file, read_buffer)) return fault;
 
@@ -121,6 +129,7 @@ Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buf
     // What is saved is what the file now holds: the next save checks
     // against it.
     std::copy(saved.begin(), saved.end(), colormap);
+    file.saved = true;
     if (after == AfterSave::next_save_checks) take_identity(file);
     return {};
 }

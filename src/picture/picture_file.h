@@ -18,6 +18,7 @@ struct PictureFile {
     int file_handle = -1;
     WriteAccess file_access = WriteAccess::granted;
     FileIdentity file_identity;   // at the open, and again after each save
+    bool saved = false;           // a save has landed since the open
 };
 
 // Closes the file; its handle is no longer held whatever the outcome.
