@@ -20,6 +20,7 @@
 #include "machine/front_end.h"
 #include "machine/pc.h"
 #include "machine/video_adapter.h"
+#include "forwarding_files.h"
 #include "pcx_builder.h"
 #include "program_harness.h"
 #include "quillmar_process.h"
@@ -30,31 +31,20 @@ namespace {
 
 // The real files, each told by the one device and inode, and a hook that
 // runs when the batch closes its first picture.
-class ReusedInodes final : public FileLayer {
+class ReusedInodes final : public testing::ForwardingFiles {
 public:
-    explicit ReusedInodes(std::function<void()> after_first_close) : after_first_close_(std::move(after_first_close)) {}
+    ReusedInodes(FileLayer& files, std::function<void()> after_first_close)
+        : ForwardingFiles(files), after_first_close_(std::move(after_first_close)) {}
 
     OpenResult open(const char* name, FileAccess access) override {
-        OpenResult opened = files_.open(name, access);
+        OpenResult opened = ForwardingFiles::open(name, access);
         alike(opened.identity);
         return opened;
     }
-    LockResult lock(int handle) override { return files_.lock(handle); }
-    IdentityResult identify(int handle) override { return alike(files_.identify(handle)); }
-    IdentityResult identify_path(const char* name) override { return alike(files_.identify_path(name)); }
-    Fault list_directory(const char* directory, NameSink& names) override {
-        return files_.list_directory(directory, names);
-    }
-    TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override {
-        return files_.read(handle, buffer, count);
-    }
-    Fault seek(int handle, std::uint32_t offset) override { return files_.seek(handle, offset); }
-    TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override {
-        return files_.write(handle, data, count);
-    }
-    Fault commit(int handle) override { return files_.commit(handle); }
+    IdentityResult identify(int handle) override { return alike(ForwardingFiles::identify(handle)); }
+    IdentityResult identify_path(const char* name) override { return alike(ForwardingFiles::identify_path(name)); }
     Fault close(int handle) override {
-        const Fault closed = files_.close(handle);
+        const Fault closed = ForwardingFiles::close(handle);
         if (after_first_close_) std::exchange(after_first_close_, nullptr)();
         return closed;
     }
@@ -69,7 +59,6 @@ private:
         return result;
     }
 
-    PosixFiles files_;
     std::function<void()> after_first_close_;
 };
 
@@ -82,7 +71,8 @@ TEST(BatchEveryName, GetsItsLineWhenInodesAreReused) {
     };
     for (const char* name : {"a.pcx", "b.pcx", "c.pcx"}) write_file(directory / name, picture);
     // Another program puts a new c.pcx in place as soon as a.pcx is done.
-    ReusedInodes files([&] {
+    PosixFiles posix;
+    ReusedInodes files(posix, [&] {
         write_file(directory / "new.pcx", picture);
         std::filesystem::rename(directory / "new.pcx", directory / "c.pcx");
     });

@@ -19,6 +19,7 @@
 #include "machine/front_end.h"
 #include "machine/pc.h"
 #include "pcx_builder.h"
+#include "forwarding_files.h"
 #include "support/memory_files.h"
 #include "temporary_directory.h"
 
@@ -116,32 +117,14 @@ TEST(SourceFile, LongerThanTheBoundIsRefusedWithItsSize) {
 
 // A file whose size the system does not tell at the open, as /proc's are
 // told as empty: only what is read of it can show that it is too long.
-class SizeUntold final : public FileLayer {
+class SizeUntold final : public testing::ForwardingFiles {
 public:
-    explicit SizeUntold(MemoryFiles& files) : files_(files) {}
+    using ForwardingFiles::ForwardingFiles;
     OpenResult open(const char* name, FileAccess access) override {
-        OpenResult opened = files_.open(name, access);
+        OpenResult opened = ForwardingFiles::open(name, access);
         opened.identity.size = 0;
         return opened;
     }
-    LockResult lock(int handle) override { return files_.lock(handle); }
-    IdentityResult identify(int handle) override { return files_.identify(handle); }
-    IdentityResult identify_path(const char* name) override { return files_.identify_path(name); }
-    Fault list_directory(const char* directory, NameSink& names) override {
-        return files_.list_directory(directory, names);
-    }
-    TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override {
-        return files_.read(handle, buffer, count);
-    }
-    Fault seek(int handle, std::uint32_t offset) override { return files_.seek(handle, offset); }
-    TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override {
-        return files_.write(handle, data, count);
-    }
-    Fault commit(int handle) override { return files_.commit(handle); }
-    Fault close(int handle) override { return files_.close(handle); }
-
-private:
-    MemoryFiles& files_;
 };
 
 TEST(SourceFile, LongerThanTheBoundIsRefusedWhenItsSizeWasNotTold) {

@@ -11,6 +11,7 @@
 #include "opened_files_front_end.h"
 #include "pcx_builder.h"
 #include "program_harness.h"
+#include "forwarding_files.h"
 #include "support/memory_files.h"
 
 namespace quillmar {
@@ -25,38 +26,21 @@ Bytes small_picture() {
 
 // The file layer of a system that finds the file write-protected: every
 // open is one for reading, told as such.
-class WriteProtectedFiles final : public FileLayer {
+class WriteProtectedFiles final : public testing::ForwardingFiles {
 public:
-    explicit WriteProtectedFiles(MemoryFiles& files) : files_(files) {}
+    using ForwardingFiles::ForwardingFiles;
 
     OpenResult open(const char* name, FileAccess) override {
-        OpenResult opened = files_.open(name, FileAccess::read_only);
+        OpenResult opened = ForwardingFiles::open(name, FileAccess::read_only);
         if (!opened.fault) opened.access = WriteAccess::write_protected;
         return opened;
     }
     LockResult lock(int handle) override {
         ++locks;
-        return files_.lock(handle);
+        return ForwardingFiles::lock(handle);
     }
-    IdentityResult identify(int handle) override { return files_.identify(handle); }
-    IdentityResult identify_path(const char* name) override { return files_.identify_path(name); }
-    Fault list_directory(const char* directory, NameSink& names) override {
-        return files_.list_directory(directory, names);
-    }
-    TransferResult read(int handle, std::uint8_t* buffer, std::size_t count) override {
-        return files_.read(handle, buffer, count);
-    }
-    Fault seek(int handle, std::uint32_t offset) override { return files_.seek(handle, offset); }
-    TransferResult write(int handle, const std::uint8_t* data, std::size_t count) override {
-        return files_.write(handle, data, count);
-    }
-    Fault commit(int handle) override { return files_.commit(handle); }
-    Fault close(int handle) override { return files_.close(handle); }
 
     int locks = 0;
-
-private:
-    MemoryFiles& files_;
 };
 
 const KeyCode ctrl_s{0x13, 0x1F};
