@@ -18,6 +18,7 @@
 #include "host/process_start.h"
 #include "host/screenshot.h"
 #include "host/window_on_demand.h"
+#include "host/posix_files.h"
 #include "machine/file_layer.h"
 #include "machine/front_end.h"
 #include "machine/pc.h"

@@ -16,6 +16,7 @@
 #include "batch/palette_applying.h"
 #include "driver/program.h"
 #include "host/console_key.h"
+#include "host/posix_files.h"
 #include "machine/file_layer.h"
 #include "machine/front_end.h"
 #include "machine/pc.h"

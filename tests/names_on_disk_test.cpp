@@ -17,6 +17,7 @@
 
 #include "opened_files_front_end.h"
 #include "pcx_builder.h"
+#include "host/posix_files.h"
 #include "machine/file_layer.h"
 #include "program_harness.h"
 #include "temporary_directory.h"

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "host/posix_files.h"
 #include "batch/palette_source.h"
 #include "batch/source_reading.h"
 #include "host/console_key.h"

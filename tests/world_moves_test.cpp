@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "pcx_builder.h"
+#include "host/posix_files.h"
 #include "machine/file_layer.h"
 #include "program_harness.h"
 #include "recording_front_end.h"

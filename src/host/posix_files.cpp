@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/posix_files.h"
 #include "host/write_protection.h"
 #include "machine/file_layer.h"
 
