@@ -226,8 +226,10 @@ void WindowFrontEnd::take_screenshot() {
     } catch (const std::bad_alloc&) {
         note = "screenshot not saved: out of memory";
     }
-    // The path holds whatever bytes the folder's name has.
-    SDL_SetWindowTitle(window_, printable(note).c_str());
+    // The path holds whatever bytes the folder's name has. The program's
+    // name stays in front, so that the window is still found by it in the
+    // desktop's list of windows.
+    SDL_SetWindowTitle(window_, ("QUILLMAR - " + printable(note)).c_str());
     note_until_ = SDL_GetTicks64() + note_milliseconds;
 }
 
