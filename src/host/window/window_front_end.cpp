@@ -59,6 +59,10 @@ SDL_Rect sdl_rect(PixelRect rect) { return {rect.x, rect.y, rect.width, rect.hei
 
 int scaled(int length, double factor) { return static_cast<int>(std::lround(length * factor)); }
 
+int SDLCALL keep_unless_close_request(void*, SDL_Event* event) {
+    return event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE ? 0 : 1;
+}
+
 }  // namespace
 
 void WindowFrontEnd::entered_graphics_mode() {
@@ -179,8 +183,13 @@ WindowFrontEnd::CloseAnswer WindowFrontEnd::ask_before_closing() {
     const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, window_, "QUILLMAR: save the palette?", text.c_str(),
                                     static_cast<int>(std::size(buttons)), buttons, nullptr};
     int chosen = static_cast<int>(CloseAnswer::cancel);
+    const int shown = SDL_ShowMessageBox(&box, &chosen);
+    // The box answered the close requests that came while it was up: a
+    // person who clicked the close button twice meant one question.
+    SDL_PumpEvents();
+    SDL_FilterEvents(keep_unless_close_request, nullptr);
     // A box that cannot be shown keeps the window: nothing is lost that way.
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) return CloseAnswer::cancel;
+    if (shown != 0 || chosen < 0) return CloseAnswer::cancel;
     return static_cast<CloseAnswer>(chosen);
 }
 

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Leaving the window while the palette is edited, under a window manager
+# (openbox) on a virtual X server of the test's own: a second close request
+# while the question of closing is up asks nothing more.
+#
+# Usage: window_quitting_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
+source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
+begin_test "$@"
+
+require_tools Xvfb xdotool xprop xwininfo c++ openbox
+build_x_window_probe
+c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
+start_x 1024x768 openbox
+"$make_sample_picture" "$work/original.pcx"
+
+# The sample picture's register a holds 00h; Space on it makes 20h.
+edited_title="QUILLMAR - *pic.pcx - a 20h #550000"
+closing_question="QUILLMAR: save the palette?"
+
+title_of() { LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME | sed 's/^_NET_WM_NAME = "//; s/"$//'; }
+# title_is HOW TITLE: the title comes to be TITLE.
+title_is() {
+    local shown=
+    for _ in $(seq 50); do
+        shown=$(title_of)
+        [[ "$shown" == "$2" ]] && return 0
+        sleep 0.1
+    done
+    fail "$1: the title is \"$shown\", not \"$2\""
+}
+
+# dialog_up TITLE: whether a dialog of that title is on the screen now.
+dialog_up() {
+    xwininfo -root -tree | awk -v name=" \"$1\": " 'index($0, name) { found = 1 } END { exit !found }'
+}
+
+still_running() {
+    sleep 0.5
+    kill -0 "$program_pid" 2>/dev/null || fail "$1: the program ended"
+}
+
+# start_edited [NAME=VALUE...]: the program with register a flipped, as the
+# title shows.
+start_edited() {
+    start_program "$@"
+    [[ -n "$window" ]] || return 1
+    xdotool windowfocus --sync "$window" key space
+    title_is "Space" "$edited_title"
+}
+
+echo "window quitting test on DISPLAY=$DISPLAY"
+
+# Five close requests in a row ask once: those that came while the question
+# was up are not asked again after Cancel.
+if start_edited; then
+    for _ in 1 2 3 4 5; do "$work/close_window" "$window"; done
+    answer_dialog "$closing_question" Escape || fail "five closes asked nothing"
+    sleep 1.5
+    dialog_up "$closing_question" && {
+        fail "five closes: the question came again after Cancel"
+        answer_dialog "$closing_question" Escape
+    }
+    still_running "five closes and Cancel"
+    "$work/close_window" "$window"
+    answer_dialog "$closing_question" Return || fail "a close after Cancel asked nothing"
+fi
+check_exit "five closes, Cancel, a close and Save"
+[[ $(od -An -tx1 -j16 -N3 "$work/pic.pcx" | tr -d ' ') == 550000 ]] || fail "Save after five closes did not write the edit"
+
+end_test
