@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Leaving the window while the palette is edited, under a window manager
-# (openbox) on a virtual X server of the test's own: a second close request
-# while the question of closing is up asks nothing more.
+# (openbox) on a virtual X server of the test's own: Ctrl+Q and Ctrl+W ask
+# as closing the window does; a second close request while that question is
+# up asks nothing more.
 #
 # Usage: window_quitting_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
@@ -66,5 +67,24 @@ if start_edited; then
 fi
 check_exit "five closes, Cancel, a close and Save"
 [[ $(od -An -tx1 -j16 -N3 "$work/pic.pcx" | tr -d ' ') == 550000 ]] || fail "Save after five closes did not write the edit"
+
+# Ctrl+Q and Ctrl+W close the window as its button does: with an edit they
+# ask, and Cancel keeps the window and the edit, Save writes it; without one
+# they end at once.
+if start_edited; then
+    xdotool key ctrl+q
+    answer_dialog "$closing_question" Escape || fail "Ctrl+Q with an edit asked nothing"
+    still_running "Ctrl+Q and Cancel"
+    title_is "Ctrl+Q and Cancel" "$edited_title"
+    xdotool windowfocus --sync "$window" key ctrl+w
+    answer_dialog "$closing_question" Return || fail "Ctrl+W with an edit asked nothing"
+fi
+check_exit "Ctrl+W and Save"
+[[ $(od -An -tx1 -j16 -N3 "$work/pic.pcx" | tr -d ' ') == 550000 ]] || fail "Ctrl+W and Save did not write the edit"
+for key in ctrl+q ctrl+w; do
+    start_program
+    [[ -n "$window" ]] && xdotool windowfocus --sync "$window" key "$key"
+    check_ended_cleanly "$key without an edit"
+done
 
 end_test

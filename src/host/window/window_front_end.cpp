@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -88,14 +89,7 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
             return {false, keys::esc};
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                // Closed by its button or the desktop's key: an edit is not
-                // lost without a word.
-                const CloseAnswer answer = unsaved_ ? ask_before_closing() : CloseAnswer::discard;
-                if (answer == CloseAnswer::save) return {false, keys::enter};
-                if (answer == CloseAnswer::discard) {
-                    closed_ = true;
-                    return {false, keys::esc};
-                }
+                if (const std::optional<Input> input = close_requested()) return *input;
                 break;
             }
             // Any change to the window is shown with a new frame: besides
@@ -127,6 +121,12 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
         case SDL_KEYDOWN: {
             const KeyPress press = classify_key_press(event.key.keysym);
             drop_text_ = press.kind != KeyPressKind::text;
+            if (asks_to_close(event.key.keysym)) {
+                // A key held down asks once.
+                if (event.key.repeat != 0) break;
+                if (const std::optional<Input> input = close_requested()) return *input;
+                break;
+            }
             if (press.kind == KeyPressKind::bios_key) return {false, press.key};
             if (press.kind == KeyPressKind::toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
             if (press.kind == KeyPressKind::screenshot && event.key.repeat == 0) take_screenshot();
@@ -170,6 +170,19 @@ bool WindowFrontEnd::clicked_pixel(int window_x, int window_y, std::int16_t& x, 
     x = static_cast<std::int16_t>(at_x * screen_width / area.width);
     y = static_cast<std::int16_t>(at_y * screen_height / area.height);
     return true;
+}
+
+// Closed by its button, the desktop's key, Ctrl+Q or Ctrl+W: an edit is not
+// lost without a word. Saving ends as Enter does, discarding as Esc; nothing
+// when the person cancels.
+std::optional<WindowFrontEnd::Input> WindowFrontEnd::close_requested() {
+    const CloseAnswer answer = unsaved_ ? ask_before_closing() : CloseAnswer::discard;
+    if (answer == CloseAnswer::save) return Input{false, keys::enter};
+    if (answer == CloseAnswer::discard) {
+        closed_ = true;
+        return Input{false, keys::esc};
+    }
+    return std::nullopt;
 }
 
 WindowFrontEnd::CloseAnswer WindowFrontEnd::ask_before_closing() {

@@ -3,13 +3,15 @@
 // whole desktop, and the keys typed into the window handed over as BIOS key
 // codes. The window opens with the first frame, at the first wait for a key
 // in mode 10h, and closes as the mode is left. Ctrl+F5 saves a picture of
-// the screen, and the title says where for a few seconds.
+// the screen, and the title says where for a few seconds. Ctrl+Q and Ctrl+W
+// close the window as its close button does.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "machine/fault.h"
@@ -56,6 +58,7 @@ public:
 
 private:
     bool show_frame(const std::uint8_t* rgb, std::uint64_t serial);
+    std::optional<Input> close_requested();
     enum class CloseAnswer { save, discard, cancel };
     CloseAnswer ask_before_closing();
     bool clicked_pixel(int window_x, int window_y, std::int16_t& x, std::int16_t& y);
