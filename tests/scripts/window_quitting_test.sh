@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Leaving the window while the palette is edited, under a window manager
-# (openbox) on a virtual X server of the test's own: Ctrl+Q and Ctrl+W ask
-# as closing the window does; a second close request while that question is
-# up asks nothing more.
+# (openbox) on a virtual X server of the test's own: Esc asks in the title,
+# in a window and in fullscreen, and a second Esc quits, Enter saves, another
+# key goes on editing; without an edit, or from a key script, one Esc quits.
+# Ctrl+Q and Ctrl+W ask as closing the window does; a second close request
+# while that question is up asks nothing more.
 #
 # Usage: window_quitting_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
@@ -17,6 +19,7 @@ start_x 1024x768 openbox
 # The sample picture's register a holds 00h; Space on it makes 20h.
 edited_title="QUILLMAR - *pic.pcx - a 20h #550000"
 closing_question="QUILLMAR: save the palette?"
+quit_question="QUILLMAR - unsaved: Esc again quits without saving, Enter saves"
 
 title_of() { LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME | sed 's/^_NET_WM_NAME = "//; s/"$//'; }
 # title_is HOW TITLE: the title comes to be TITLE.
@@ -50,6 +53,69 @@ start_edited() {
 }
 
 echo "window quitting test on DISPLAY=$DISPLAY"
+
+# With an edit, Esc asks in the title; a second Esc quits with nothing
+# written, Enter saves, and another key goes on editing and does what it
+# does (Right moves the cursor), after which Esc asks again. A held Esc asks
+# once. Without an edit Esc quits at once.
+if start_edited; then
+    xdotool key Escape
+    title_is "Esc with an edit" "$quit_question"
+    still_running "Esc with an edit"
+    xdotool key Escape
+fi
+check_ended_cleanly "Esc twice"
+
+if start_edited; then
+    xdotool key Escape
+    title_is "Esc" "$quit_question"
+    xdotool key Return
+fi
+check_exit "Esc, then Enter"
+[[ $(od -An -tx1 -j16 -N3 "$work/pic.pcx" | tr -d ' ') == 550000 ]] || fail "Esc, then Enter did not save the edit"
+
+if start_edited; then
+    xdotool key Escape
+    title_is "Esc" "$quit_question"
+    xdotool key Right
+    title_is "Esc, then Right" "QUILLMAR - *pic.pcx - b 01h #0000AA"
+    xdotool keydown Escape
+    title_is "Esc held down" "$quit_question"
+    sleep 1   # long enough for the key to repeat
+    xdotool keyup Escape
+    still_running "Esc held down"
+    xdotool key Escape
+fi
+check_ended_cleanly "Esc, Right, Esc held, Esc"
+
+start_program
+[[ -n "$window" ]] && xdotool windowfocus --sync "$window" key Escape
+check_ended_cleanly "Esc without an edit"
+
+# In fullscreen, where Esc is what people press to leave it and no title is
+# seen, Esc with an edit leaves it and asks.
+if start_edited; then
+    xdotool key F11
+    wait_for 50 eval '[[ "$(window_geometry "$window" | cut -d " " -f 3-4)" == "1024 768" ]]' ||
+        fail "F11 did not make the window fullscreen"
+    xdotool key Escape
+    title_is "Esc in fullscreen" "$quit_question"
+    wait_for 50 eval '[[ "$(window_geometry "$window" | cut -d " " -f 3-4)" != "1024 768" ]]' ||
+        fail "Esc in fullscreen with an edit kept the window fullscreen"
+    xdotool key Escape
+fi
+check_ended_cleanly "Esc twice in fullscreen"
+
+# A key script types its Esc as the program takes it, in a window as
+# without one: one Esc quits.
+for display in window headless; do
+    cp "$work/original.pcx" "$work/pic.pcx"
+    status=0
+    (cd "$work" && QUILLMAR_DISPLAY=$display QUILLMAR_KEYS="Space Esc" exec timeout 20 "$quillmar" pic.pcx \
+        </dev/null >"$work/output" 2>&1) || status=$?
+    [[ $status -eq 0 ]] || fail "the key script Space Esc, $display: exit code $status: $(cat "$work/output")"
+    cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "the key script Space Esc, $display: the file was changed"
+done
 
 # Five close requests in a row ask once: those that came while the question
 # was up are not asked again after Cancel.

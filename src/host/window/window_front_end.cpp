@@ -28,6 +28,8 @@ constexpr PixelSize frame_allowance{16, 48};
 // Long enough to read a path, short enough not to stand in for the title.
 constexpr std::uint64_t note_milliseconds = 3000;
 
+constexpr const char* quit_question = "QUILLMAR - unsaved: Esc again quits without saving, Enter saves";
+
 bool is_set(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
@@ -68,6 +70,7 @@ int SDLCALL keep_unless_close_request(void*, SDL_Event* event) {
 
 void WindowFrontEnd::entered_graphics_mode() {
     closed_ = false;
+    asking_to_quit_ = false;
     typed_.clear();
     drop_text_ = false;
 }
@@ -114,6 +117,7 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
             Input click{true, {}, 0, 0};
             if (event.button.button == SDL_BUTTON_LEFT &&
                 clicked_pixel(event.button.x, event.button.y, click.x, click.y)) {
+                stop_asking_to_quit();
                 return click;
             }
             break;
@@ -127,6 +131,17 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
                 if (const std::optional<Input> input = close_requested()) return *input;
                 break;
             }
+            if (press.kind == KeyPressKind::bios_key && press.key == keys::esc && unsaved_) {
+                // Esc held down asks once; quitting takes a press of its own.
+                if (event.key.repeat != 0) break;
+                if (asking_to_quit_) return {false, keys::esc};
+                ask_to_quit();
+                break;
+            }
+            // Any other key that does something answers the question by
+            // going on editing, and does what it always does. Shift, Ctrl
+            // or Alt alone does nothing, and leaves the question up.
+            if (press.kind != KeyPressKind::nothing) stop_asking_to_quit();
             if (press.kind == KeyPressKind::bios_key) return {false, press.key};
             if (press.kind == KeyPressKind::toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
             if (press.kind == KeyPressKind::screenshot && event.key.repeat == 0) take_screenshot();
@@ -176,6 +191,7 @@ bool WindowFrontEnd::clicked_pixel(int window_x, int window_y, std::int16_t& x, 
 // lost without a word. Saving ends as Enter does, discarding as Esc; nothing
 // when the person cancels.
 std::optional<WindowFrontEnd::Input> WindowFrontEnd::close_requested() {
+    stop_asking_to_quit();
     const CloseAnswer answer = unsaved_ ? ask_before_closing() : CloseAnswer::discard;
     if (answer == CloseAnswer::save) return Input{false, keys::enter};
     if (answer == CloseAnswer::discard) {
@@ -234,7 +250,39 @@ bool WindowFrontEnd::show_frame(const std::uint8_t* rgb, std::uint64_t serial) {
 
 void WindowFrontEnd::set_title(const char* title) {
     title_ = title;
-    if (window_ != nullptr && note_until_ == 0) SDL_SetWindowTitle(window_, title_.c_str());
+    show_title();
+}
+
+// The question while Esc waits for its answer, else the note while it lasts,
+// else the program's title. The program's name stays in front of the note,
+// so that the window is still found by it in the desktop's list of windows.
+void WindowFrontEnd::show_title() {
+    if (window_ == nullptr) return;
+    if (asking_to_quit_) {
+        SDL_SetWindowTitle(window_, quit_question);
+    } else if (note_until_ != 0) {
+        SDL_SetWindowTitle(window_, ("QUILLMAR - " + note_).c_str());
+    } else {
+        SDL_SetWindowTitle(window_, title_.c_str());
+    }
+}
+
+// Esc with the palette edited asks in the title, by keyboard, with no
+// dialog to wait for; fullscreen is left, as Esc is the key people press to
+// leave it, and the title is not seen there.
+void WindowFrontEnd::ask_to_quit() {
+    asking_to_quit_ = true;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+        present();
+    }
+    show_title();
+}
+
+void WindowFrontEnd::stop_asking_to_quit() {
+    if (!asking_to_quit_) return;
+    asking_to_quit_ = false;
+    show_title();
 }
 
 // The screen as the person sees it: the frame last handed over. A
@@ -248,11 +296,10 @@ void WindowFrontEnd::take_screenshot() {
     } catch (const std::bad_alloc&) {
         note = "screenshot not saved: out of memory";
     }
-    // The path holds whatever bytes the folder's name has. The program's
-    // name stays in front, so that the window is still found by it in the
-    // desktop's list of windows.
-    SDL_SetWindowTitle(window_, ("QUILLMAR - " + printable(note)).c_str());
+    // The path holds whatever bytes the folder's name has.
+    note_ = printable(note);
     note_until_ = SDL_GetTicks64() + note_milliseconds;
+    show_title();
 }
 
 // The wait for the next event, which gives way when a note's time is up to
@@ -269,7 +316,7 @@ bool WindowFrontEnd::next_event(SDL_Event& event) {
 
 void WindowFrontEnd::end_note() {
     note_until_ = 0;
-    SDL_SetWindowTitle(window_, title_.c_str());
+    show_title();
 }
 
 Fault WindowFrontEnd::open_window() {
@@ -407,6 +454,7 @@ void WindowFrontEnd::close_window() {
     renderer_ = nullptr;
     window_ = nullptr;
     note_until_ = 0;
+    asking_to_quit_ = false;
     if (video_started_) SDL_Quit();
     video_started_ = false;
 }

@@ -4,7 +4,9 @@
 // codes. The window opens with the first frame, at the first wait for a key
 // in mode 10h, and closes as the mode is left. Ctrl+F5 saves a picture of
 // the screen, and the title says where for a few seconds. Ctrl+Q and Ctrl+W
-// close the window as its close button does.
+// close the window as its close button does. With the palette edited, Esc
+// asks in the title before it quits: Esc again quits, Enter saves, and any
+// other key goes on editing.
 #pragma once
 
 #include <SDL.h>
@@ -69,6 +71,9 @@ private:
     bool make_enlarged(int width, int height);
     void present();
     void toggle_fullscreen();
+    void show_title();
+    void ask_to_quit();
+    void stop_asking_to_quit();
     void take_screenshot();
     bool next_event(SDL_Event& event);
     void end_note();
@@ -103,6 +108,9 @@ private:
     // When the note in the title (where a screenshot went) is to give way to
     // the title again, in SDL's milliseconds; 0 while there is none.
     std::uint64_t note_until_ = 0;
+    std::string note_;   // printable
+    // Esc was pressed with the palette edited; the title asks what next.
+    bool asking_to_quit_ = false;
 };
 
 }  // namespace quillmar
