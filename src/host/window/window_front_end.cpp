@@ -86,8 +86,15 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
     if (!show_frame(rgb, serial)) return {false, keys::esc};
     SDL_Event event;
     while (next_event(event)) {
+        if (quit_signal_event_ != 0 && event.type == quit_signal_event_) {
+            // Ends as Esc, asking nothing: whoever sent it wants the program
+            // gone, and the program says afterwards what was lost.
+            quit_signal_ = event.user.code;
+            closed_ = true;
+            return {false, keys::esc};
+        }
         switch (event.type) {
-        case SDL_QUIT:   // SIGINT or SIGTERM: ends as Esc, asking nothing
+        case SDL_QUIT:   // SIGINT or SIGTERM by SDL's own handling of them
             closed_ = true;
             return {false, keys::esc};
         case SDL_WINDOWEVENT:
@@ -327,10 +334,24 @@ Fault WindowFrontEnd::open_window() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const std::string drivers = display_drivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (drivers.empty()) return Fault::because(no_display_reason().c_str());
+    // Before SDL starts, so that its threads hold the signals back too.
+    quit_signals_.emplace();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, quit_signals_->held() ? "1" : "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        quit_signals_.reset();
         return Fault::because(no_display_reason().c_str());
     }
     video_started_ = true;
+    if (quit_signals_->held()) {
+        quit_signal_event_ = SDL_RegisterEvents(1);
+        // Without a thread to read them the signals go through again, and
+        // end the program at once, as they would any other.
+        if (quit_signal_event_ == static_cast<Uint32>(-1) || !quit_signals_->start_reading(quit_signal_event_)) {
+            quit_signal_event_ = 0;
+            quit_signals_.reset();
+        }
+    }
 
     // Hidden until it has its size, which needs the renderer's pixels.
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -455,8 +476,11 @@ void WindowFrontEnd::close_window() {
     window_ = nullptr;
     note_until_ = 0;
     asking_to_quit_ = false;
+    if (quit_signals_) quit_signals_->stop_reading();
     if (video_started_) SDL_Quit();
     video_started_ = false;
+    quit_signal_event_ = 0;
+    quit_signals_.reset();
 }
 
 }  // namespace quillmar

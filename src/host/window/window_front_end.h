@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "host/window/quit_signals.h"
 #include "machine/fault.h"
 #include "machine/key_code.h"
 
@@ -57,6 +58,8 @@ public:
     void show(const std::uint8_t* rgb, std::uint64_t serial);
     void set_title(const char* title);
     const Fault& screen_fault() const { return screen_fault_; }
+    // SIGINT or SIGTERM, when one ended a wait; else 0.
+    int quit_signal() const { return quit_signal_; }
 
 private:
     bool show_frame(const std::uint8_t* rgb, std::uint64_t serial);
@@ -111,6 +114,10 @@ private:
     std::string note_;   // printable
     // Esc was pressed with the palette edited; the title asks what next.
     bool asking_to_quit_ = false;
+    // While the video runs: SIGINT and SIGTERM come as events of this type.
+    std::optional<QuitSignals> quit_signals_;
+    Uint32 quit_signal_event_ = 0;
+    int quit_signal_ = 0;
 };
 
 }  // namespace quillmar
