@@ -4,13 +4,14 @@
 # in a window and in fullscreen, and a second Esc quits, Enter saves, another
 # key goes on editing; without an edit, or from a key script, one Esc quits.
 # Ctrl+Q and Ctrl+W ask as closing the window does; a second close request
-# while that question is up asks nothing more.
+# while that question is up asks nothing more. SIGINT and SIGTERM with an
+# edit end the program by the signal and say that the edits were not saved.
 #
 # Usage: window_quitting_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
 begin_test "$@"
 
-require_tools Xvfb xdotool xprop xwininfo c++ openbox
+require_tools Xvfb xdotool xprop xwininfo c++ openbox perl
 build_x_window_probe
 c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
 start_x 1024x768 openbox
@@ -133,6 +134,59 @@ if start_edited; then
 fi
 check_exit "five closes, Cancel, a close and Save"
 [[ $(od -An -tx1 -j16 -N3 "$work/pic.pcx" | tr -d ' ') == 550000 ]] || fail "Save after five closes did not write the edit"
+
+# start_watched [edited|asking]: as start_program, under a parent that
+# writes to $work/end how the program ended, "exit N" or "signal N", which
+# the shell's status does not tell apart; `edited` flips register a first,
+# `asking` presses Esc after too.
+start_watched() {
+    cp "$work/original.pcx" "$work/pic.pcx"
+    rm -f "$work/pid" "$work/end"
+    (cd "$work" && exec perl -e 'my $pid = fork // die "fork: $!";
+        if ($pid == 0) { exec { $ARGV[0] } @ARGV or die "exec: $!" }
+        open my $file, ">", "pid" or die; print $file "$pid\n"; close $file;
+        waitpid $pid, 0;
+        open $file, ">", "end" or die;
+        print $file $? & 127 ? "signal " . ($? & 127) : "exit " . ($? >> 8), "\n"' \
+        env --default-signal=INT,TERM "$quillmar" pic.pcx </dev/null >"$work/output" 2>&1) &
+    watcher_pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx( - |$)' | head -n 1) || true
+    program_pid=$(cat "$work/pid" 2>/dev/null) || true
+    [[ -n "$window" && -n "$program_pid" ]] || { fail "no window titled \"QUILLMAR - pic.pcx\" appeared"; return 1; }
+    xdotool windowfocus --sync "$window"
+    [[ "$1" == none ]] && return
+    xdotool key space
+    title_is "Space" "$edited_title"
+    [[ "$1" == edited ]] && return
+    xdotool key Escape
+    title_is "Esc" "$quit_question"
+}
+
+# SIGINT and SIGTERM, as Ctrl+C in the terminal and the system send them:
+# with an edit, the program ends by that signal, with nothing written, and
+# says so; without one it ends as Esc does, saying nothing.
+for case in INT:none TERM:none INT:edited TERM:edited TERM:asking; do
+    signal=${case%%:*}
+    state=${case#*:}
+    how="SIG$signal, $state"
+    if [[ $state == none ]]; then
+        expected_end="exit 0" expected_output=
+    else
+        expected_end="signal $(kill -l "$signal")"
+        expected_output="quillmar: quit by SIG$signal; the palette edits were not saved"
+    fi
+    if start_watched "$state"; then
+        kill -"$signal" "$program_pid"
+        wait_for 200 test -s "$work/end" || { kill -KILL "$program_pid"; fail "$how: the program did not end"; }
+    fi
+    wait "$watcher_pid" || true
+    program_pid=
+    [[ "$(cat "$work/end" 2>/dev/null)" == "$expected_end" ]] ||
+        fail "$how: the program's end was \"$(cat "$work/end" 2>/dev/null)\", not \"$expected_end\""
+    [[ "$(cat "$work/output")" == "$expected_output" ]] ||
+        fail "$how: said \"$(cat "$work/output")\", not \"$expected_output\""
+    cmp -s "$work/original.pcx" "$work/pic.pcx" || fail "$how: the file was changed"
+done
 
 # Ctrl+Q and Ctrl+W close the window as its button does: with an edit they
 # ask, and Cancel keeps the window and the edit, Save writes it; without one
