@@ -89,6 +89,15 @@ if start_edited; then
 fi
 check_ended_cleanly "Esc, Right, Esc held, Esc"
 
+# Ctrl+[ is Esc to the program, and asks as Esc does.
+if start_edited; then
+    xdotool key ctrl+bracketleft
+    title_is "Ctrl+[ with an edit" "$quit_question"
+    still_running "Ctrl+[ with an edit"
+    xdotool key ctrl+bracketleft
+fi
+check_ended_cleanly "Ctrl+[ twice"
+
 start_program
 [[ -n "$window" ]] && xdotool windowfocus --sync "$window" key Escape
 check_ended_cleanly "Esc without an edit"

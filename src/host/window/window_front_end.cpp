@@ -138,7 +138,8 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
                 if (const std::optional<Input> input = close_requested()) return *input;
                 break;
             }
-            if (press.kind == KeyPressKind::bios_key && press.key == keys::esc && unsaved_) {
+            // Ctrl+[ too: the program takes any key of Esc's character as Esc.
+            if (press.kind == KeyPressKind::bios_key && press.key.character == keys::esc.character && unsaved_) {
                 // Esc held down asks once; quitting takes a press of its own.
                 if (event.key.repeat != 0) break;
                 if (asking_to_quit_) return {false, keys::esc};
