@@ -119,7 +119,10 @@ int run_quillmar(int argc, char** argv, const ClosedStreams& closed) {
         exit_code = 1;
     }
     // Started from the desktop, the lines on standard error are read by nobody.
-    if (window != nullptr) window->show_reported_errors();
+    if (window != nullptr) {
+        window->end_if_quit_by_signal();
+        window->show_reported_errors();
+    }
     return exit_code;
 }
 

@@ -1,6 +1,6 @@
 // The keys typed into the window, as the BIOS keyboard service's function
-// 00h returns them, and the two the window keeps for fullscreen. The pairs
-// are those of the PC's keyboard tables.
+// 00h returns them, the two the window keeps for fullscreen, and the two
+// that close it. The pairs are those of the PC's keyboard tables.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,6 +102,50 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"keypad_plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NONE, bios('+', 0x4E)},
         KeyCase{"keypad_times", SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, KMOD_NUM, bios('*', 0x37)},
         KeyCase{"caps_lock", SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, KMOD_NONE, nothing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CloseKeyCase {
+    const char* name;
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    Uint16 mod;
+    bool closes;
+};
+
+std::ostream& operator<<(std::ostream& out, const CloseKeyCase& c) { return out << c.name; }
+
+class WindowCloseKeyTest : public ::testing::TestWithParam<CloseKeyCase> {};
+
+TEST_P(WindowCloseKeyTest, ClosesTheWindowOrNot) {
+    const CloseKeyCase& c = GetParam();
+    SDL_Keysym key{};
+    key.scancode = c.scancode;
+    key.sym = c.sym;
+    key.mod = c.mod;
+    EXPECT_EQ(asks_to_close(key), c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowCloseKeyTest,
+    ::testing::Values(
+        CloseKeyCase{"ctrl_q", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL, true},
+        CloseKeyCase{"ctrl_w", SDL_SCANCODE_W, SDLK_w, KMOD_RCTRL, true},
+        CloseKeyCase{"ctrl_shift_w", SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL | KMOD_LSHIFT, true},
+        CloseKeyCase{"ctrl_q_with_num_lock", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_NUM, true},
+        // An AZERTY layout has its Q where the US one has A, and an A where Q is.
+        CloseKeyCase{"ctrl_of_the_q_the_layout_types", SDL_SCANCODE_A, SDLK_q, KMOD_LCTRL, true},
+        CloseKeyCase{"ctrl_of_the_a_the_layout_types", SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, false},
+        // Dvorak's W is on the US comma.
+        CloseKeyCase{"ctrl_of_a_w_off_the_letters", SDL_SCANCODE_COMMA, SDLK_w, KMOD_LCTRL, true},
+        CloseKeyCase{"ctrl_of_a_letter_not_latin_by_place", SDL_SCANCODE_W, 0x0446, KMOD_LCTRL, true},
+        CloseKeyCase{"q_alone_is_text", SDL_SCANCODE_Q, SDLK_q, KMOD_NONE, false},
+        CloseKeyCase{"shift_w", SDL_SCANCODE_W, SDLK_w, KMOD_LSHIFT, false},
+        CloseKeyCase{"alt_q", SDL_SCANCODE_Q, SDLK_q, KMOD_LALT, false},
+        CloseKeyCase{"ctrl_alt_w", SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL | KMOD_RALT, false},
+        CloseKeyCase{"super_ctrl_q_is_the_desktops", SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_LGUI, false},
+        CloseKeyCase{"ctrl_s_saves", SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL, false},
+        CloseKeyCase{"ctrl_esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_LCTRL, false},
+        CloseKeyCase{"ctrl_f4", SDL_SCANCODE_F4, SDLK_F4, KMOD_LCTRL, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,8 +6,12 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <pthread.h>
 #include <string>
+#include <unistd.h>
 
 #include "host/help_text.h"
 #include "host/window_loader.h"
@@ -77,6 +81,30 @@ public:
             if (calls_ != nullptr) window_ = calls_->create(title_.c_str());
         }
         if (window_ != nullptr) calls_->show_message(window_, "QUILLMAR", errors_.c_str());
+    }
+    // SIGINT or SIGTERM that ended the wait for a key while the palette was
+    // edited: the window closed as Esc closes it, nothing written. The run
+    // then ends here, once the window is gone, as the signal would have
+    // ended it, so that the shell sees what ended it and a script stops; the
+    // line says what was lost, on standard error only, as a dialog would
+    // hold up whoever asked the program to go. Without an edit nothing was
+    // lost, and the run ends as Esc ends it.
+    void end_if_quit_by_signal() {
+        if (window_ == nullptr || !status_.edited) return;
+        const int signal = calls_->quit_signal(window_);
+        if (signal != SIGINT && signal != SIGTERM) return;
+        calls_->destroy(window_);
+        window_ = nullptr;
+        std::fprintf(stderr, "quillmar: quit by %s; the palette edits were not saved\n",
+                     signal == SIGINT ? "SIGINT" : "SIGTERM");
+        std::fflush(nullptr);
+        std::signal(signal, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+        raise(signal);
+        _exit(128 + signal);   // not reached: the default action ends the program
     }
     void show_help() override {
         if (window_ != nullptr) calls_->show_message(window_, "QUILLMAR: keys", help_keys);

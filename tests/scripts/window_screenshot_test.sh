@@ -4,12 +4,12 @@
 # the picture with the first free number and never in place of a file or a
 # link already there; every picture pixel is in it whole, each row three
 # rows tall, as even scaling shows it, and it is what a 1400x1050 window
-# shows, whatever the window's size was; the title says where it went, then
-# names the file again; the program never gets the key. The folder comes
-# from XDG_PICTURES_DIR, else user-dirs.dirs, else the home folder; a
-# control character in a name is shown as \xHH and never reaches a file's
-# name; a folder that is not there is said so in the title, and Esc still
-# ends with the picture untouched.
+# shows, whatever the window's size was; the title says where it went,
+# after the program's name, then names the file again; the program never
+# gets the key. The folder comes from XDG_PICTURES_DIR, else user-dirs.dirs,
+# else the home folder; a control character in a name is shown as \xHH and
+# never reaches a file's name; a folder that is not there is said so in the
+# title, and Esc still ends with the picture untouched.
 #
 # Usage: window_screenshot_test.sh QUILLMAR MAKE_SAMPLE_PICTURE
 source "$(dirname "${BASH_SOURCE[0]}")/test_library.sh"
@@ -97,7 +97,7 @@ if [[ -n "$window" ]]; then
     xdotool windowfocus --sync "$window"
     for number in 3 4; do
         xdotool key ctrl+F5
-        wait_for 50 title_is "screenshot saved to $pictures/pic-$number.png" ||
+        wait_for 50 title_is "QUILLMAR - screenshot saved to $pictures/pic-$number.png" ||
             fail "Ctrl+F5: the title is \"$(title_of "$window")\", not where pic-$number.png went"
     done
     # It gives way to the file's name by itself, with no key or event.
@@ -134,7 +134,7 @@ for case in "user-dirs.dirs:$home/Bilder" "no user-dirs.dirs:$home"; do
     start_program HOME="$home"
     if [[ -n "$window" ]]; then
         xdotool windowfocus --sync "$window" key ctrl+F5
-        wait_for 50 title_is "screenshot saved to $folder/pic-1.png" ||
+        wait_for 50 title_is "QUILLMAR - screenshot saved to $folder/pic-1.png" ||
             fail "$how: the title is \"$(title_of "$window")\", not $folder/pic-1.png"
         xdotool key Escape
     fi
@@ -152,7 +152,7 @@ program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1) || true
 if [[ -n "$window" ]]; then
     xdotool windowfocus --sync "$window" key ctrl+F5
-    wait_for 50 title_is "screenshot saved to $work/pic\\\\x1btures/e\\\\x1bsc-1.png" ||
+    wait_for 50 title_is "QUILLMAR - screenshot saved to $work/pic\\\\x1btures/e\\\\x1bsc-1.png" ||
         fail "control characters: the title is \"$(title_of "$window")\""
     xdotool key Escape
 else
@@ -167,7 +167,7 @@ cmp -s "$work/original.pcx" "$work/"$'e\esc.pcx' || fail "control characters: th
 start_program XDG_PICTURES_DIR="$work/missing"
 if [[ -n "$window" ]]; then
     xdotool windowfocus --sync "$window" key ctrl+F5
-    wait_for 50 title_is "screenshot not saved: cannot create $work/missing/pic-1.png: No such file or directory" ||
+    wait_for 50 title_is "QUILLMAR - screenshot not saved: cannot create $work/missing/pic-1.png: No such file or directory" ||
         fail "a missing folder: the title is \"$(title_of "$window")\""
     kill -0 "$program_pid" 2>/dev/null || fail "a missing folder: the program ended"
     xdotool key Escape

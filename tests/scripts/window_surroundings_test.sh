@@ -44,9 +44,10 @@ if [[ -n "$window" ]]; then
     cp "$work/edited.pcx" "$work/new.pcx"
     mv "$work/new.pcx" "$work/pic.pcx"
     press "$window" Right space Return
-    # The person is told, and the window stays with the edit until Esc.
+    # The person is told, and the window stays with the edit until Esc,
+    # which asks first, and Esc again.
     answer_dialog QUILLMAR Return || fail "replaced by rename: no dialog said why the save was refused"
-    press "$window" Escape
+    press "$window" Escape Escape
     check_failed "replaced by rename" \
         "quillmar: could not save the palette to pic.pcx: it was replaced or removed since it was opened"
     cmp -s "$work/edited.pcx" "$work/pic.pcx" || fail "replaced by rename: the new file was written to"
@@ -66,7 +67,7 @@ if [[ -n "$first" ]]; then
     else
         press "$second" Right space Return
         answer_dialog QUILLMAR Return || fail "two editors: no dialog said why the save was refused"
-        press "$second" Escape
+        press "$second" Escape Escape
         program_pid=$second_pid
         wait_for 200 eval '! kill -0 "$second_pid" 2>/dev/null' || true
         cp "$work/second.output" "$work/output"

@@ -226,7 +226,8 @@ if [[ -n "$window" ]]; then
     answer_dialog QUILLMAR Return || fail "a read-only file: Enter's refusal showed no dialog"
     sleep 0.3
     kill -0 "$program_pid" 2>/dev/null || fail "a read-only file: the refused Enter ended the program"
-    xdotool windowfocus --sync "$window" key Escape
+    # The edit is still unsaved: Esc asks, and Esc again quits.
+    xdotool windowfocus --sync "$window" key Escape Escape
 else
     fail "no window titled \"QUILLMAR - pic.pcx (read-only)\" appeared"
     cat "$work/output" >&2

@@ -19,6 +19,13 @@ static_assert(SDL_SCANCODE_A == usage::a && SDL_SCANCODE_KP_PERIOD == usage::key
 
 KeyPress classify_key_press(const SDL_Keysym& key);
 
+// Ctrl+Q and Ctrl+W, the desktop's keys for leaving a program and closing
+// its window: the window's, as its close button is, never the program's.
+// The letter is the one the person's layout puts on the key, or for a
+// layout whose letters are not Latin the US key at that place; Shift may be
+// held, Alt and the Super key may not.
+bool asks_to_close(const SDL_Keysym& key);
+
 // Appends the BIOS pairs of the printable ASCII characters in a text input's
 // UTF-8 text; other characters have no key on a US keyboard and are dropped.
 void append_keys_for_text(const char* text, std::deque<KeyCode>& keys);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -26,6 +27,8 @@ constexpr PixelSize frame_allowance{16, 48};
 
 // Long enough to read a path, short enough not to stand in for the title.
 constexpr std::uint64_t note_milliseconds = 3000;
+
+constexpr const char* quit_question = "QUILLMAR - unsaved: Esc again quits without saving, Enter saves";
 
 bool is_set(const char* variable) {
     const char* value = std::getenv(variable);
@@ -59,10 +62,15 @@ SDL_Rect sdl_rect(PixelRect rect) { return {rect.x, rect.y, rect.width, rect.hei
 
 int scaled(int length, double factor) { return static_cast<int>(std::lround(length * factor)); }
 
+int SDLCALL keep_unless_close_request(void*, SDL_Event* event) {
+    return event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE ? 0 : 1;
+}
+
 }  // namespace
 
 void WindowFrontEnd::entered_graphics_mode() {
     closed_ = false;
+    asking_to_quit_ = false;
     typed_.clear();
     drop_text_ = false;
 }
@@ -78,20 +86,20 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
     if (!show_frame(rgb, serial)) return {false, keys::esc};
     SDL_Event event;
     while (next_event(event)) {
+        if (quit_signal_event_ != 0 && event.type == quit_signal_event_) {
+            // Ends as Esc, asking nothing: whoever sent it wants the program
+            // gone, and the program says afterwards what was lost.
+            quit_signal_ = event.user.code;
+            closed_ = true;
+            return {false, keys::esc};
+        }
         switch (event.type) {
-        case SDL_QUIT:   // SIGINT or SIGTERM: ends as Esc, asking nothing
+        case SDL_QUIT:   // SIGINT or SIGTERM by SDL's own handling of them
             closed_ = true;
             return {false, keys::esc};
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                // Closed by its button or the desktop's key: an edit is not
-                // lost without a word.
-                const CloseAnswer answer = unsaved_ ? ask_before_closing() : CloseAnswer::discard;
-                if (answer == CloseAnswer::save) return {false, keys::enter};
-                if (answer == CloseAnswer::discard) {
-                    closed_ = true;
-                    return {false, keys::esc};
-                }
+                if (const std::optional<Input> input = close_requested()) return *input;
                 break;
             }
             // Any change to the window is shown with a new frame: besides
@@ -116,6 +124,7 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
             Input click{true, {}, 0, 0};
             if (event.button.button == SDL_BUTTON_LEFT &&
                 clicked_pixel(event.button.x, event.button.y, click.x, click.y)) {
+                stop_asking_to_quit();
                 return click;
             }
             break;
@@ -123,6 +132,24 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
         case SDL_KEYDOWN: {
             const KeyPress press = classify_key_press(event.key.keysym);
             drop_text_ = press.kind != KeyPressKind::text;
+            if (asks_to_close(event.key.keysym)) {
+                // A key held down asks once.
+                if (event.key.repeat != 0) break;
+                if (const std::optional<Input> input = close_requested()) return *input;
+                break;
+            }
+            // Ctrl+[ too: the program takes any key of Esc's character as Esc.
+            if (press.kind == KeyPressKind::bios_key && press.key.character == keys::esc.character && unsaved_) {
+                // Esc held down asks once; quitting takes a press of its own.
+                if (event.key.repeat != 0) break;
+                if (asking_to_quit_) return {false, keys::esc};
+                ask_to_quit();
+                break;
+            }
+            // Any other key that does something answers the question by
+            // going on editing, and does what it always does. Shift, Ctrl
+            // or Alt alone does nothing, and leaves the question up.
+            if (press.kind != KeyPressKind::nothing) stop_asking_to_quit();
             if (press.kind == KeyPressKind::bios_key) return {false, press.key};
             if (press.kind == KeyPressKind::toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
             if (press.kind == KeyPressKind::screenshot && event.key.repeat == 0) take_screenshot();
@@ -168,6 +195,20 @@ bool WindowFrontEnd::clicked_pixel(int window_x, int window_y, std::int16_t& x, 
     return true;
 }
 
+// Closed by its button, the desktop's key, Ctrl+Q or Ctrl+W: an edit is not
+// lost without a word. Saving ends as Enter does, discarding as Esc; nothing
+// when the person cancels.
+std::optional<WindowFrontEnd::Input> WindowFrontEnd::close_requested() {
+    stop_asking_to_quit();
+    const CloseAnswer answer = unsaved_ ? ask_before_closing() : CloseAnswer::discard;
+    if (answer == CloseAnswer::save) return Input{false, keys::enter};
+    if (answer == CloseAnswer::discard) {
+        closed_ = true;
+        return Input{false, keys::esc};
+    }
+    return std::nullopt;
+}
+
 WindowFrontEnd::CloseAnswer WindowFrontEnd::ask_before_closing() {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(CloseAnswer::cancel), "Cancel"},
@@ -179,8 +220,13 @@ WindowFrontEnd::CloseAnswer WindowFrontEnd::ask_before_closing() {
     const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, window_, "QUILLMAR: save the palette?", text.c_str(),
                                     static_cast<int>(std::size(buttons)), buttons, nullptr};
     int chosen = static_cast<int>(CloseAnswer::cancel);
+    const int shown = SDL_ShowMessageBox(&box, &chosen);
+    // The box answered the close requests that came while it was up: a
+    // person who clicked the close button twice meant one question.
+    SDL_PumpEvents();
+    SDL_FilterEvents(keep_unless_close_request, nullptr);
     // A box that cannot be shown keeps the window: nothing is lost that way.
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) return CloseAnswer::cancel;
+    if (shown != 0 || chosen < 0) return CloseAnswer::cancel;
     return static_cast<CloseAnswer>(chosen);
 }
 
@@ -212,7 +258,39 @@ bool WindowFrontEnd::show_frame(const std::uint8_t* rgb, std::uint64_t serial) {
 
 void WindowFrontEnd::set_title(const char* title) {
     title_ = title;
-    if (window_ != nullptr && note_until_ == 0) SDL_SetWindowTitle(window_, title_.c_str());
+    show_title();
+}
+
+// The question while Esc waits for its answer, else the note while it lasts,
+// else the program's title. The program's name stays in front of the note,
+// so that the window is still found by it in the desktop's list of windows.
+void WindowFrontEnd::show_title() {
+    if (window_ == nullptr) return;
+    if (asking_to_quit_) {
+        SDL_SetWindowTitle(window_, quit_question);
+    } else if (note_until_ != 0) {
+        SDL_SetWindowTitle(window_, ("QUILLMAR - " + note_).c_str());
+    } else {
+        SDL_SetWindowTitle(window_, title_.c_str());
+    }
+}
+
+// Esc with the palette edited asks in the title, by keyboard, with no
+// dialog to wait for; fullscreen is left, as Esc is the key people press to
+// leave it, and the title is not seen there.
+void WindowFrontEnd::ask_to_quit() {
+    asking_to_quit_ = true;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+        present();
+    }
+    show_title();
+}
+
+void WindowFrontEnd::stop_asking_to_quit() {
+    if (!asking_to_quit_) return;
+    asking_to_quit_ = false;
+    show_title();
 }
 
 // The screen as the person sees it: the frame last handed over. A
@@ -227,8 +305,9 @@ void WindowFrontEnd::take_screenshot() {
         note = "screenshot not saved: out of memory";
     }
     // The path holds whatever bytes the folder's name has.
-    SDL_SetWindowTitle(window_, printable(note).c_str());
+    note_ = printable(note);
     note_until_ = SDL_GetTicks64() + note_milliseconds;
+    show_title();
 }
 
 // The wait for the next event, which gives way when a note's time is up to
@@ -245,7 +324,7 @@ bool WindowFrontEnd::next_event(SDL_Event& event) {
 
 void WindowFrontEnd::end_note() {
     note_until_ = 0;
-    SDL_SetWindowTitle(window_, title_.c_str());
+    show_title();
 }
 
 Fault WindowFrontEnd::open_window() {
@@ -256,10 +335,24 @@ Fault WindowFrontEnd::open_window() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const std::string drivers = display_drivers();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    if (drivers.empty() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (drivers.empty()) return Fault::because(no_display_reason().c_str());
+    // Before SDL starts, so that its threads hold the signals back too.
+    quit_signals_.emplace();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, quit_signals_->held() ? "1" : "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        quit_signals_.reset();
         return Fault::because(no_display_reason().c_str());
     }
     video_started_ = true;
+    if (quit_signals_->held()) {
+        quit_signal_event_ = SDL_RegisterEvents(1);
+        // Without a thread to read them the signals go through again, and
+        // end the program at once, as they would any other.
+        if (quit_signal_event_ == static_cast<Uint32>(-1) || !quit_signals_->start_reading(quit_signal_event_)) {
+            quit_signal_event_ = 0;
+            quit_signals_.reset();
+        }
+    }
 
     // Hidden until it has its size, which needs the renderer's pixels.
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -383,8 +476,12 @@ void WindowFrontEnd::close_window() {
     renderer_ = nullptr;
     window_ = nullptr;
     note_until_ = 0;
+    asking_to_quit_ = false;
+    if (quit_signals_) quit_signals_->stop_reading();
     if (video_started_) SDL_Quit();
     video_started_ = false;
+    quit_signal_event_ = 0;
+    quit_signals_.reset();
 }
 
 }  // namespace quillmar

@@ -3,15 +3,20 @@
 // whole desktop, and the keys typed into the window handed over as BIOS key
 // codes. The window opens with the first frame, at the first wait for a key
 // in mode 10h, and closes as the mode is left. Ctrl+F5 saves a picture of
-// the screen, and the title says where for a few seconds.
+// the screen, and the title says where for a few seconds. Ctrl+Q and Ctrl+W
+// close the window as its close button does. With the palette edited, Esc
+// asks in the title before it quits: Esc again quits, Enter saves, and any
+// other key goes on editing.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "host/window/quit_signals.h"
 #include "machine/fault.h"
 #include "machine/key_code.h"
 
@@ -53,9 +58,12 @@ public:
     void show(const std::uint8_t* rgb, std::uint64_t serial);
     void set_title(const char* title);
     const Fault& screen_fault() const { return screen_fault_; }
+    // SIGINT or SIGTERM, when one ended a wait; else 0.
+    int quit_signal() const { return quit_signal_; }
 
 private:
     bool show_frame(const std::uint8_t* rgb, std::uint64_t serial);
+    std::optional<Input> close_requested();
     enum class CloseAnswer { save, discard, cancel };
     CloseAnswer ask_before_closing();
     bool clicked_pixel(int window_x, int window_y, std::int16_t& x, std::int16_t& y);
@@ -66,6 +74,9 @@ private:
     bool make_enlarged(int width, int height);
     void present();
     void toggle_fullscreen();
+    void show_title();
+    void ask_to_quit();
+    void stop_asking_to_quit();
     void take_screenshot();
     bool next_event(SDL_Event& event);
     void end_note();
@@ -100,6 +111,13 @@ private:
     // When the note in the title (where a screenshot went) is to give way to
     // the title again, in SDL's milliseconds; 0 while there is none.
     std::uint64_t note_until_ = 0;
+    std::string note_;   // printable
+    // Esc was pressed with the palette edited; the title asks what next.
+    bool asking_to_quit_ = false;
+    // While the video runs: SIGINT and SIGTERM come as events of this type.
+    std::optional<QuitSignals> quit_signals_;
+    Uint32 quit_signal_event_ = 0;
+    int quit_signal_ = 0;
 };
 
 }  // namespace quillmar

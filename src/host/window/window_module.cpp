@@ -101,9 +101,11 @@ void show_message(QuillmarWindow* window, const char* title, const char* text) n
     guarded(window, [title, text](quillmar::WindowFrontEnd& front_end) { front_end.show_message(title, text); });
 }
 
+int quit_signal(const QuillmarWindow* window) noexcept { return window->front_end.quit_signal(); }
+
 constexpr QuillmarWindowCalls calls = {
     quillmar_window_calls_version, create, destroy, set_title, entered_graphics_mode, leaving_graphics_mode,
-    show, screen_fault, wait_input, set_picture_name, set_unsaved, show_message,
+    show, screen_fault, wait_input, set_picture_name, set_unsaved, show_message, quit_signal,
 };
 
 }  // namespace

@@ -48,9 +48,12 @@ struct QuillmarWindowCalls {
     void (*set_unsaved)(QuillmarWindow* window, bool unsaved);
     // A message for the person, in a dialog they close (printable text).
     void (*show_message)(QuillmarWindow* window, const char* title, const char* text);
+    // SIGINT or SIGTERM when one ended a wait for a key (which gave Esc);
+    // else 0.
+    int (*quit_signal)(const QuillmarWindow* window);
 };
 
-inline constexpr std::uint32_t quillmar_window_calls_version = 2;
+inline constexpr std::uint32_t quillmar_window_calls_version = 3;
 inline constexpr std::uint32_t window_input_click = 1u << 16;
 
 // The module's one exported symbol.
