@@ -14,7 +14,7 @@
 #include "driver/program.h"
 #include "host/command_settings.h"
 #include "host/console_key.h"
-#include "host/help_text.h"
+#include "front_ends/help_text.h"
 #include "host/process_start.h"
 #include "host/screenshot.h"
 #include "host/window_on_demand.h"

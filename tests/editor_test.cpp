@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/window_title.h"
+#include "front_ends/window_title.h"
 #include "picture/palette.h"
 #include "support/memory_files.h"
 #include "glyphs.h"

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/window_title.h"
+#include "front_ends/window_title.h"
 
 namespace quillmar {
 namespace {

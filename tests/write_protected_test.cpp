@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window_title.h"
+#include "front_ends/window_title.h"
 #include "opened_files_front_end.h"
 #include "pcx_builder.h"
 #include "program_harness.h"

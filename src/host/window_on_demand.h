@@ -13,9 +13,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "host/help_text.h"
+#include "front_ends/help_text.h"
 #include "host/window_loader.h"
-#include "host/window_title.h"
+#include "front_ends/window_title.h"
 #include "machine/front_end.h"
 
 namespace quillmar {

@@ -1,8 +1,8 @@
 #include "web/browser_front_end.h"
 
-#include "host/help_text.h"
-#include "host/window_title.h"
-#include "machine/key_press.h"
+#include "front_ends/help_text.h"
+#include "front_ends/window_title.h"
+#include "front_ends/key_press.h"
 #include "web/page_calls.h"
 
 namespace quillmar {

@@ -9,7 +9,7 @@
 #include <deque>
 
 #include "machine/key_code.h"
-#include "machine/key_press.h"
+#include "front_ends/key_press.h"
 
 namespace quillmar {
 
