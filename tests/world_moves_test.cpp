@@ -293,5 +293,67 @@ INSTANTIATE_TEST_SUITE_P(Editors, LockLetGo,
                                            LetGoCase{"gone_after_a_save", true, changed}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Reload after a save refused for another program's change: the file is
+// read again as that program left it, the edits dropped, and a later save
+// goes into it with what that program wrote kept.
+class ReloadingFrontEnd : public WaitingFrontEnd {
+public:
+    using WaitingFrontEnd::WaitingFrontEnd;
+    bool tell_person(const char* text) override {
+        told.emplace_back(text);
+        return true;
+    }
+    PersonAnswer offer_reload(const char* text) override {
+        offered.emplace_back(text);
+        return PersonAnswer::reload;
+    }
+
+    std::vector<std::string> told;
+    std::vector<std::string> offered;
+};
+
+TEST(Reload, ReadsTheFileAsTheOtherProgramLeftIt) {
+    testing::TemporaryDirectory directory;
+    const std::string path = directory / "pic.pcx";
+    write_file(path, small_picture());
+    Bytes left_by_the_other;
+    // Space on a's r, Enter refused, Reload; then Right, Space on b's r, Enter.
+    ReloadingFrontEnd front_end({keys::space, keys::enter, keys::right, keys::space, keys::enter},
+                                [&] {
+                                    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+                                    file.seekp(22);
+                                    file.put('\xAA');
+                                    file.close();
+                                    left_by_the_other = read_file(path);
+                                },
+                                1);
+    PosixFiles files;
+    const testing::FinishedRun run = ProgramHarness(files, {path}).front_end(front_end).run();
+
+    EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+    ASSERT_EQ(front_end.offered.size(), 1u);
+    EXPECT_NE(front_end.offered[0].find("it was changed by another program since it was opened"), std::string::npos);
+    EXPECT_NE(front_end.offered[0].find("Reload reads the file as it is now"), std::string::npos);
+    Bytes saved = left_by_the_other;
+    saved[19] = 0x55;   // register b's red: its r bit, flipped after the reload
+    EXPECT_EQ(read_file(path), saved) << "the first edit dropped, the other program's byte kept";
+}
+
+// A file gone has nothing to read again: the save is refused and told, and
+// no reload is offered, so the edits stay.
+TEST(Reload, IsNotOfferedForAFileThatIsGone) {
+    testing::TemporaryDirectory directory;
+    const std::string path = directory / "pic.pcx";
+    write_file(path, small_picture());
+    ReloadingFrontEnd front_end({keys::space, keys::enter, keys::esc}, [&] { std::remove(path.c_str()); }, 1);
+    PosixFiles files;
+    const testing::FinishedRun run = ProgramHarness(files, {path}).front_end(front_end).run();
+
+    EXPECT_TRUE(front_end.offered.empty());
+    ASSERT_EQ(front_end.told.size(), 1u);
+    EXPECT_NE(front_end.told[0].find(replaced), std::string::npos) << front_end.told[0];
+    EXPECT_EQ(run.exit_code, 1);
+}
+
 }  // namespace
 }  // namespace quillmar

@@ -30,11 +30,12 @@ constexpr const char several_words_note[] =
 
 bool name_of_several_words(const Program& program) { return program.dos.command_tail().argument_count > 1; }
 
-// The picture is read, shown and edited; gives the exit code.
-int show_and_edit(Program& program, ErrorLine& error) {
+// The picture read and shown, and the editing until it ends.
+EditorEnd read_and_edit(Program& program, ErrorLine& error, bool& failed) {
+    failed = true;
     if (!open_picture_file(program, error)) {
         if (name_of_several_words(program)) error.append(several_words_note);
-        return exit_failure;
+        return {};
     }
     const char* name = program.file_name.data();
 
@@ -42,7 +43,7 @@ int show_and_edit(Program& program, ErrorLine& error) {
     PictureStream& stream = program.stream;
     if (!first_read_editable(program, read_first_block(file, stream), error)) {
         (void)close_picture_file(file);
-        return exit_failure;
+        return {};
     }
     const PictureHeader header(stream.read_buffer);
 
@@ -54,19 +55,46 @@ int show_and_edit(Program& program, ErrorLine& error) {
     if (stream.read_fault) {
         error.set_fault("could not read", name, stream.read_fault);
         (void)close_picture_file(file);
-        return exit_failure;
+        return {};
     }
     write_labels(program.video);
-    EditorEnd end = run_editor(program.editor, stream.read_buffer, file, program.video);
-    // A close that fails after a save may have lost what was written; after
-    // Esc nothing was.
-    const Fault closed = close_picture_file(file);
-    if (end.saving && !end.save_fault) end.save_fault = closed;
-    if (end.save_fault) {
-        error.set_fault("could not save the palette to", name, end.save_fault);
-        return exit_failure;
+    failed = false;
+    return run_editor(program.editor, stream.read_buffer, file, program.video);
+}
+
+// The picture is read, shown and edited, and read again as often as the
+// person asks for the file as another program left it; gives the exit code.
+int show_and_edit(Program& program, ErrorLine& error) {
+    for (;;) {
+        bool failed = false;
+        EditorEnd end = read_and_edit(program, error, failed);
+        if (failed) return exit_failure;
+        // A close that fails after a save may have lost what was written;
+        // after Esc nothing was.
+        const Fault closed = close_picture_file(program.file);
+        if (end.reload) {
+            // The screen cleared as the mode's start clears it, for a
+            // picture of another size; the edits and their history go.
+            std::uint8_t mode_while_editing = 0;
+            (void)program.video.enter_picture_mode(mode_while_editing);
+            PictureStream& stream = program.stream;
+            stream.data_cursor = stream.data_end = header_size;
+            stream.eof_flag = false;
+            stream.read_fault = {};
+            stream.run_decoder = {};
+            const GridCursor cursor = program.editor.grid_cursor;
+            program.editor = {};
+            program.editor.grid_cursor = cursor;
+            program.file.saved = false;
+            continue;
+        }
+        if (end.saving && !end.save_fault) end.save_fault = closed;
+        if (end.save_fault) {
+            error.set_fault("could not save the palette to", program.file_name.data(), end.save_fault);
+            return exit_failure;
+        }
+        return exit_success;
     }
-    return exit_success;
 }
 
 }  // namespace

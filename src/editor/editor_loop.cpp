@@ -6,6 +6,7 @@
 
 #include "display/palette_loading.h"
 #include "editor/palette_grid.h"
+#include "picture/file_unchanged.h"
 #include "picture/palette.h"
 
 namespace quillmar {
@@ -103,11 +104,20 @@ bool take_click(EditorState& editor, std::int16_t x, std::int16_t y) {
     return true;
 }
 
-// Tells the person why the save could not write; false when nobody is there.
-bool tell_refused_save(DosServices& dos, const Fault& fault) {
-    std::array<char, 64 + Fault::reason_capacity> text{};
+// Tells the person why the save could not write. A file that another
+// program changed may be read again, as it is now: the person is offered
+// that, with the words that say the edits go with it.
+PersonAnswer tell_refused_save(DosServices& dos, const Fault& fault) {
+    std::array<char, 160 + Fault::reason_capacity> text{};
+    if (changed_by_another_program(fault)) {
+        std::snprintf(text.data(), text.size(),
+                      "The palette could not be saved: %s. Reload reads the file as it is now, and the edits "
+                      "made here are dropped; OK goes back to them.",
+                      fault.text());
+        return dos.offer_reload(text.data());
+    }
     std::snprintf(text.data(), text.size(), "The palette could not be saved: %s.", fault.text());
-    return dos.tell_person(text.data());
+    return dos.tell_person(text.data()) ? PersonAnswer::go_on : PersonAnswer::nobody_there;
 }
 
 // What the title shows: the edited mark, whether the file's palette is shown
@@ -149,8 +159,11 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
         if (character == keys::enter.character) {
             const Fault fault = write_back_palette(editor.palette_table, read_buffer, file);
             // With a person at the screen, a refused save ends nothing: they
-            // are told, and no edit is lost.
-            if (fault && tell_refused_save(file.dos, fault)) {
+            // are told, and no edit is lost unless they ask to read the file
+            // again.
+            const PersonAnswer answer = fault ? tell_refused_save(file.dos, fault) : PersonAnswer::nobody_there;
+            if (answer == PersonAnswer::reload) return {false, {}, true};
+            if (answer == PersonAnswer::go_on) {
                 unsaved = fault;
                 continue;
             }
@@ -167,7 +180,7 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
         } else if (character == ctrl_s) {
             unsaved = write_back_palette(editor.palette_table, read_buffer, file);
             if (unsaved) {
-                (void)tell_refused_save(file.dos, unsaved);
+                if (tell_refused_save(file.dos, unsaved) == PersonAnswer::reload) return {false, {}, true};
             } else {
                 saved(editor);
             }

@@ -22,6 +22,9 @@ namespace quillmar {
 struct EditorEnd {
     bool saving = false;
     Fault save_fault;
+    // The person asked for the file as another program left it: nothing
+    // was saved, and the picture is to be read and shown again.
+    bool reload = false;
 };
 
 // Returns after Esc or Enter, the file still open. The keys come from the

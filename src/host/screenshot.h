@@ -42,6 +42,7 @@ public:
     void file_opened(const char* name, const OpenResult& opened) override;
     void status_changed(const ProgramStatus& status) override { shown_on_.status_changed(status); }
     bool tell_person(const char* text) override { return shown_on_.tell_person(text); }
+    PersonAnswer offer_reload(const char* text) override { return shown_on_.offer_reload(text); }
     void show_help() override { shown_on_.show_help(); }
     void error_reported(const char* line) override { shown_on_.error_reported(line); }
     // A screen whose screenshots are refused is shown nowhere: the key

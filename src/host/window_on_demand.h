@@ -65,6 +65,10 @@ public:
         calls_->show_message(window_, "QUILLMAR", printable(text).c_str());
         return true;
     }
+    PersonAnswer offer_reload(const char* text) override {
+        if (window_ == nullptr) return PersonAnswer::nobody_there;
+        return calls_->offer_reload(window_, printable(text).c_str()) ? PersonAnswer::reload : PersonAnswer::go_on;
+    }
     void error_reported(const char* line) override {
         if (!errors_in_dialog_) return;
         if (!errors_.empty()) errors_ += '\n';

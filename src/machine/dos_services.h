@@ -19,6 +19,7 @@
 #include "machine/file_layer.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"
+#include "machine/person_answer.h"
 #include "machine/program_status.h"
 
 namespace quillmar {
@@ -42,6 +43,7 @@ public:
     virtual void file_opened(const char* name, const OpenResult& opened) = 0;
     virtual void status_changed(const ProgramStatus& status) = 0;
     virtual bool tell_person(const char* text) = 0;
+    virtual PersonAnswer offer_reload(const char* text) = 0;
     virtual void help_requested() = 0;
     virtual void error_reported(const char* line) = 0;
 
@@ -71,6 +73,7 @@ public:
     // Shows `text` to the person at the screen, and waits until they have
     // read it; false, at once, when nobody is there to read it (headless).
     bool tell_person(const char* text) { return observer_.tell_person(text); }
+    PersonAnswer offer_reload(const char* text) { return observer_.offer_reload(text); }
     // The person asked for the keys (F1): the surroundings show them.
     void request_help() { observer_.help_requested(); }
     // What the program is doing, for its surroundings to show; only a

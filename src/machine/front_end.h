@@ -8,6 +8,7 @@
 #include "machine/file_layer.h"
 #include "machine/input_event.h"
 #include "machine/key_code.h"
+#include "machine/person_answer.h"
 #include "machine/program_status.h"
 #include "machine/screen_frame.h"
 
@@ -40,6 +41,12 @@ public:
     // Shows `text` to the person, who reads it before the program goes on;
     // false when there is nobody to show it to.
     virtual bool tell_person(const char* /*text*/) { return false; }
+    // Tells the person that the file was changed by another program, and
+    // asks whether to read it again (the edits dropped) or go on editing;
+    // where nobody can answer, the text is only told.
+    virtual PersonAnswer offer_reload(const char* text) {
+        return tell_person(text) ? PersonAnswer::go_on : PersonAnswer::nobody_there;
+    }
     // F1: the keys, for the person to read.
     virtual void show_help() {}
     // A line the program wrote on standard error.

@@ -50,6 +50,7 @@ private:
     void file_opened(const char* name, const OpenResult& opened) override;
     void status_changed(const ProgramStatus& status) override;
     bool tell_person(const char* text) override;
+    PersonAnswer offer_reload(const char* text) override;
     void help_requested() override;
     void error_reported(const char* line) override;
 

@@ -15,4 +15,8 @@ namespace quillmar {
 // header as `read_buffer` holds it); else the fault that says which it is.
 Fault changed_since_read(const PictureFile& file, const ReadBuffer& read_buffer);
 
+// Whether a save's fault is one of changed_since_read's: the file is still
+// there to be read again, as another program left it.
+bool changed_by_another_program(const Fault& fault);
+
 }  // namespace quillmar

@@ -46,7 +46,7 @@ if [[ -n "$window" ]]; then
     press "$window" Right space Return
     # The person is told, and the window stays with the edit until Esc,
     # which asks first, and Esc again.
-    answer_dialog QUILLMAR Return || fail "replaced by rename: no dialog said why the save was refused"
+    answer_dialog "QUILLMAR: the file was changed" Return || fail "replaced by rename: no dialog said why the save was refused"
     press "$window" Escape Escape
     check_failed "replaced by rename" \
         "quillmar: could not save the palette to pic.pcx: it was replaced or removed since it was opened"

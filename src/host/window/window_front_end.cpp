@@ -234,6 +234,20 @@ void WindowFrontEnd::show_message(const char* title, const char* text) {
     (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window_);
 }
 
+bool WindowFrontEnd::offer_reload(const char* text) {
+    enum Choice { keep_editing, reload };
+    // Enter and Esc keep the edits: only a deliberate choice drops them.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, keep_editing, "OK"},
+        {0, reload, "Reload"},
+    };
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, window_, "QUILLMAR: the file was changed", text,
+                                    static_cast<int>(std::size(buttons)), buttons, nullptr};
+    int chosen = keep_editing;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return false;
+    return chosen == reload;
+}
+
 void WindowFrontEnd::show(const std::uint8_t* rgb, std::uint64_t serial) {
     if (!closed_) (void)show_frame(rgb, serial);
 }

@@ -55,6 +55,8 @@ public:
     void set_picture_name(const char* name) { picture_name_ = name; }
     void set_unsaved(bool unsaved) { unsaved_ = unsaved; }
     void show_message(const char* title, const char* text);
+    // True when the person chose to read the file again.
+    bool offer_reload(const char* text);
     void show(const std::uint8_t* rgb, std::uint64_t serial);
     void set_title(const char* title);
     const Fault& screen_fault() const { return screen_fault_; }

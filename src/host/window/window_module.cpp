@@ -101,11 +101,17 @@ void show_message(QuillmarWindow* window, const char* title, const char* text) n
     guarded(window, [title, text](quillmar::WindowFrontEnd& front_end) { front_end.show_message(title, text); });
 }
 
+bool offer_reload(QuillmarWindow* window, const char* text) noexcept {
+    bool reload = false;
+    guarded(window, [text, &reload](quillmar::WindowFrontEnd& front_end) { reload = front_end.offer_reload(text); });
+    return reload;
+}
+
 int quit_signal(const QuillmarWindow* window) noexcept { return window->front_end.quit_signal(); }
 
 constexpr QuillmarWindowCalls calls = {
     quillmar_window_calls_version, create, destroy, set_title, entered_graphics_mode, leaving_graphics_mode,
-    show, screen_fault, wait_input, set_picture_name, set_unsaved, show_message, quit_signal,
+    show, screen_fault, wait_input, set_picture_name, set_unsaved, show_message, offer_reload, quit_signal,
 };
 
 }  // namespace

@@ -48,12 +48,16 @@ struct QuillmarWindowCalls {
     void (*set_unsaved)(QuillmarWindow* window, bool unsaved);
     // A message for the person, in a dialog they close (printable text).
     void (*show_message)(QuillmarWindow* window, const char* title, const char* text);
+    // A save refused because another program changed the file (printable
+    // text), in a dialog that offers to read the file again: true when the
+    // person chose that, false for going on editing.
+    bool (*offer_reload)(QuillmarWindow* window, const char* text);
     // SIGINT or SIGTERM when one ended a wait for a key (which gave Esc);
     // else 0.
     int (*quit_signal)(const QuillmarWindow* window);
 };
 
-inline constexpr std::uint32_t quillmar_window_calls_version = 3;
+inline constexpr std::uint32_t quillmar_window_calls_version = 4;
 inline constexpr std::uint32_t window_input_click = 1u << 16;
 
 // The module's one exported symbol.
