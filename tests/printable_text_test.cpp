@@ -133,5 +133,13 @@ TEST(PrintableText, EveryShortTextComesOutPrintableAndReadsBack) {
     }
 }
 
+// A dialog's lines stay lines; everything else in them is shown as any
+// outside text is.
+TEST(PrintableText, LinesKeepTheirBreaksAndNothingElse) {
+    EXPECT_EQ(printable_lines("saved: no\n\nReload\x1b[2J\tnow"), "saved: no\n\nReload\\x1b[2J\\x09now");
+    EXPECT_EQ(printable_lines("one line\r"), "one line\\x0d");
+    EXPECT_EQ(printable_lines(""), "");
+}
+
 }  // namespace
 }  // namespace quillmar

@@ -111,7 +111,7 @@ PersonAnswer tell_refused_save(DosServices& dos, const Fault& fault) {
     std::array<char, 160 + Fault::reason_capacity> text{};
     if (changed_by_another_program(fault)) {
         std::snprintf(text.data(), text.size(),
-                      "The palette could not be saved: %s. Reload reads the file as it is now, and the edits "
+                      "The palette could not be saved: %s.\n\nReload reads the file as it is now, and the edits\n"
                       "made here are dropped; OK goes back to them.",
                       fault.text());
         return dos.offer_reload(text.data());

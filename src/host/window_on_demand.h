@@ -67,7 +67,8 @@ public:
     }
     PersonAnswer offer_reload(const char* text) override {
         if (window_ == nullptr) return PersonAnswer::nobody_there;
-        return calls_->offer_reload(window_, printable(text).c_str()) ? PersonAnswer::reload : PersonAnswer::go_on;
+        return calls_->offer_reload(window_, printable_lines(text).c_str()) ? PersonAnswer::reload
+                                                                           : PersonAnswer::go_on;
     }
     void error_reported(const char* line) override {
         if (!errors_in_dialog_) return;

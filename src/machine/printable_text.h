@@ -26,6 +26,8 @@ inline std::size_t append_printable(std::span<char> buffer, std::size_t length, 
 
 // The same for code that holds its text in strings.
 inline std::string printable(std::string_view text);
+// The same for a text of several lines, kept as lines: for a dialog.
+inline std::string printable_lines(std::string_view text);
 
 // How the text is read, for the two above.
 namespace printable_detail {
@@ -100,6 +102,17 @@ inline std::string printable(std::string_view text) {
     std::string shown(4 * text.size() + 1, '\0');
     shown.resize(append_printable(shown, 0, text));
     return shown;
+}
+
+inline std::string printable_lines(std::string_view text) {
+    std::string shown;
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        shown += printable(text.substr(0, end));
+        if (end == std::string_view::npos) return shown;
+        shown += '\n';
+        text.remove_prefix(end + 1);
+    }
 }
 
 }  // namespace quillmar

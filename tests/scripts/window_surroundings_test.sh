@@ -53,6 +53,27 @@ if [[ -n "$window" ]]; then
     cmp -s "$work/edited.pcx" "$work/pic.pcx" || fail "replaced by rename: the new file was written to"
 fi
 
+# Reload after the refusal: the dialog's second button reads the file again
+# as the other program left it; the edit is gone, and Esc then quits at once.
+start_program
+if [[ -n "$window" ]]; then
+    press "$window" Right space
+    cp "$work/edited.pcx" "$work/pic.pcx"
+    touch -d '+2 seconds' "$work/pic.pcx"
+    press "$window" Return
+    dialog=$(find_dialog "QUILLMAR: the file was changed") || fail "reload: no dialog offered it"
+    if [[ -n "$dialog" ]]; then
+        eval "$(xdotool getwindowgeometry --shell "$dialog")"
+        # OK and Reload stand side by side at the dialog's foot, centred.
+        xdotool mousemove --window "$dialog" $((WIDTH / 2 + 45)) $((HEIGHT - 40)) click 1
+        wait_for 100 eval '[[ "$(xdotool getwindowname "$window")" == "QUILLMAR - pic.pcx - b 01h #0000AA" ]]' ||
+            fail "reload: the title is \"$(xdotool getwindowname "$window")\", not the file's palette read again"
+        press "$window" Escape
+        check_exit "reload"
+        cmp -s "$work/edited.pcx" "$work/pic.pcx" || fail "reload: the other program's file was written to"
+    fi
+fi
+
 # Two editors: the second opens the picture for reading only and says why in
 # its title; its Enter saves nothing; the first one's save still goes in.
 start_program
@@ -78,6 +99,32 @@ if [[ -n "$first" ]]; then
     press "$first" Down space Return
     check_exit "two editors, the first saving"
     cmp -s "$work/original.pcx" "$work/pic.pcx" && fail "two editors: the first one's save did not go in"
+fi
+
+# The second editor saves once the first has gone: its save takes the lock
+# the first let go of, and its title loses "(in use)".
+start_program
+first=$window first_pid=$program_pid
+if [[ -n "$first" ]]; then
+    (cd "$work" && exec env --default-signal=INT,TERM "$quillmar" pic.pcx </dev/null >"$work/second.output" 2>&1) &
+    second_pid=$!
+    second=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(in use\)( - |$)' | head -n 1) || true
+    if [[ -z "$second" ]]; then
+        fail "the first gone: the second window's title does not say \"(in use)\""
+        kill -KILL "$second_pid"
+    else
+        press "$first" Escape
+        program_pid=$first_pid
+        check_exit "the first gone: the first quitting"
+        press "$second" Right space
+        press "$second" ctrl+s
+        wait_for 100 eval '[[ "$(xdotool getwindowname "$second")" != *"(in use)"* ]]' ||
+            fail "the first gone: the title still says (in use) after the save"
+        press "$second" Return
+        program_pid=$second_pid
+        check_exit "the first gone: the second saving"
+        cmp -s "$work/original.pcx" "$work/pic.pcx" && fail "the first gone: the second one's save did not go in"
+    fi
 fi
 
 # With standard error closed (`2>&-`), as some launchers start programs, the
