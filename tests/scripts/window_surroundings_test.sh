@@ -29,8 +29,10 @@ check_failed() {
     [[ "$(cat "$work/output")" == "$message" ]] || fail "$how: said \"$(cat "$work/output")\", not \"$message\""
 }
 
+# A window just mapped may not take the focus yet (X's BadMatch): the focus
+# is asked for again until it does.
 press() {
-    xdotool windowfocus --sync "$1"
+    wait_for 50 xdotool windowfocus --sync "$1" 2>/dev/null || fail "the window $1 took no focus"
     shift
     xdotool key --delay 20 "$@"
 }

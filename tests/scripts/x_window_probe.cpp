@@ -111,7 +111,13 @@ int watch(Display* display) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A server that has just said it is ready may still turn the first
+    // connections away on a loaded machine: it is asked again for a while.
     Display* display = XOpenDisplay(nullptr);
+    for (int tries = 0; display == nullptr && tries < 50; ++tries) {
+        usleep(100 * 1000);
+        display = XOpenDisplay(nullptr);
+    }
     if (display == nullptr) {
         std::fprintf(stderr, "x_window_probe: cannot open the display\n");
         return 1;
