@@ -110,6 +110,7 @@ public:
 // The real file system, through POSIX calls.
 class PosixFiles final : public FileLayer {
 public:
+    PosixFiles();
     OpenResult open(const char* name, FileAccess access) override;
     LockResult lock(int handle) override;
     IdentityResult identify(int handle) override;
@@ -135,6 +136,8 @@ private:
                    : nullptr;
     }
     std::array<KeptOffset, 256> kept_offsets_{};
+    // Whom the program runs as, asked once: each open checks against it.
+    std::uint32_t effective_user_;
 };
 
 }  // namespace quillmar
