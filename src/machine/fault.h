@@ -18,6 +18,14 @@ struct Fault {
     // of what a batch's calls cost besides the system's work. Only the text
     // up to its NUL is ever read.
     Fault() { reason[0] = '\0'; }
+    // A copy takes the text up to its NUL: a result handed up through the
+    // layers carries its fault, nearly always none, in every copy.
+    Fault(const Fault& other) : os_error(other.os_error) { copy_text(other); }
+    Fault& operator=(const Fault& other) {
+        os_error = other.os_error;
+        copy_text(other);
+        return *this;
+    }
 
     int os_error = 0;                           // errno of the failing call, or 0
     std::array<char, reason_capacity> reason;   // the text when there is no errno; longer ones are cut
@@ -43,6 +51,11 @@ struct Fault {
         }
         fault.reason[length] = '\0';
         return fault;
+    }
+
+    void copy_text(const Fault& other) {
+        std::size_t at = 0;
+        while ((reason[at] = other.reason[at]) != '\0') ++at;
     }
 
     explicit operator bool() const { return os_error != 0 || reason[0] != '\0'; }
