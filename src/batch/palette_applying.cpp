@@ -17,19 +17,15 @@ struct Change {
 };
 
 // What the save would do: the registers whose value changes, and the bytes
-// of the colour map the lossless rule rewrites.
+// of the colour map the lossless rule rewrites, from the very bytes the save
+// works out. Both counts are loops over bytes alike, which the compiler does
+// many at a time.
 Change change_of(const PictureHeader& header, const PaletteTable& now, const PaletteTable& wanted) {
     Change change;
     const std::uint8_t* colormap = header.Colormap();
-    for (std::size_t i = 0; i < colormap_entries; ++i) {
-        if (now[i] != wanted[i]) ++change.registers;
-        const ColormapEntry entry = palette_to_colormap(wanted[i]);
-        const std::uint8_t levels[3] = {entry.red, entry.green, entry.blue};
-        for (std::size_t c = 0; c < 3; ++c) {
-            const std::uint8_t in_file = colormap[3 * i + c];
-            if (saved_component(in_file, levels[c]) != in_file) ++change.bytes;
-        }
-    }
+    const std::array<std::uint8_t, colormap_size> saved = saved_colormap(wanted, colormap);
+    for (std::size_t i = 0; i < colormap_entries; ++i) change.registers += now[i] != wanted[i] ? 1 : 0;
+    for (std::size_t i = 0; i < colormap_size; ++i) change.bytes += saved[i] != colormap[i] ? 1 : 0;
     return change;
 }
 

@@ -1,5 +1,7 @@
 #include "batch/palette_listing.h"
 
+#include <cstring>
+
 #include "batch/batch_output.h"
 #include "driver/error_line.h"
 #include "driver/picture_opening.h"
@@ -19,10 +21,8 @@ bool read_palette_of(Program& program, const char* name, PicturePalette& picture
     if (read) {
         const PictureHeader header(program.stream.read_buffer);
         read_palette_table(header, picture.palette);
-        const std::uint8_t* colormap = header.Colormap();
-        for (std::size_t i = 0; i < 16; ++i) {
-            for (std::size_t c = 0; c < 3; ++c) picture.colormap[i][c] = colormap[3 * i + c];
-        }
+        static_assert(sizeof picture.colormap == colormap_size);
+        std::memcpy(picture.colormap.data(), header.Colormap(), colormap_size);
     }
     (void)close_picture_file(program.file);
     return read;

@@ -19,117 +19,208 @@ constexpr NamedFormat named_formats[] = {
     {"hex", PaletteFormat::hex},   {"json", PaletteFormat::json},
 };
 
-// The register's bits as the grid shows them, rows r g b R G B.
-void append_bits(PaletteTextBuffer& out, PaletteValue value) {
-    char bits[7] = {};
-    for (int row = 0; row < 6; ++row) bits[row] = (value >> (5 - row)) & 1 ? '1' : '0';
-    out.append(bits);
-}
+// Text of a known, short length, made a piece at a time at compile time:
+// what each format prints of each of the 64 register values.
+struct ValueText {
+    std::array<char, 64> bytes{};
+    std::size_t length = 0;
 
-void append_rgb_hex(PaletteTextBuffer& out, Rgb colour) {
-    out.append_hex(colour.red, 2);
-    out.append_hex(colour.green, 2);
-    out.append_hex(colour.blue, 2);
-}
+    constexpr void add(char c) { bytes[length++] = c; }
+    constexpr void add(std::string_view text) {
+        for (const char c : text) add(c);
+    }
+    // Decimal, right-aligned in `width` with blanks.
+    constexpr void add_number(unsigned value, std::size_t width = 0) {
+        char digits[10] = {};
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (std::size_t pad = count; pad < width; ++pad) add(' ');
+        while (count > 0) add(digits[--count]);
+    }
+    constexpr void add_hex(unsigned value) {
+        add(hex_digits[value >> 4]);
+        add(hex_digits[value & 0x0F]);
+    }
+    // The register's bits as the grid shows them, rows r g b R G B.
+    constexpr void add_bits(unsigned value) {
+        for (int row = 0; row < 6; ++row) add((value >> (5 - row)) & 1 ? '1' : '0');
+    }
+    constexpr void add_rgb_hex(Rgb colour) {
+        add_hex(colour.red);
+        add_hex(colour.green);
+        add_hex(colour.blue);
+    }
+    static constexpr char hex_digits[] = "0123456789ABCDEF";
+};
 
-// The file's bytes for a register are on the EGA's levels when they are the
-// very bytes the EGA shows (00h, 55h, AAh, FFh).
-bool on_the_levels(const std::array<std::uint8_t, 3>& bytes, Rgb shown) {
-    return bytes[0] == shown.red && bytes[1] == shown.green && bytes[2] == shown.blue;
-}
-
-// What the listing says of each of the 64 values, "2Ah 101010 #AA55AA",
-// made once at compile time: a listing of ten thousand pictures is mostly
-// these.
-constexpr std::size_t value_text_length = 18;
-using ValueTexts = std::array<std::array<char, value_text_length>, 64>;
-constexpr ValueTexts make_value_texts() {
-    constexpr char hex_digits[] = "0123456789ABCDEF";
+using ValueTexts = std::array<ValueText, 64>;
+template <typename Make>
+constexpr ValueTexts make_value_texts(Make make) {
     ValueTexts texts{};
-    for (std::size_t value = 0; value < texts.size(); ++value) {
-        std::array<char, value_text_length>& text = texts[value];
-        const Rgb shown = palette_rgb(static_cast<PaletteValue>(value));
-        const std::uint8_t levels[3] = {shown.red, shown.green, shown.blue};
-        text[0] = hex_digits[value >> 4];
-        text[1] = hex_digits[value & 0x0F];
-        text[2] = 'h';
-        text[3] = ' ';
-        for (std::size_t row = 0; row < 6; ++row) text[4 + row] = (value >> (5 - row)) & 1 ? '1' : '0';
-        text[10] = ' ';
-        text[11] = '#';
-        for (std::size_t c = 0; c < 3; ++c) {
-            text[12 + 2 * c] = hex_digits[levels[c] >> 4];
-            text[13 + 2 * c] = hex_digits[levels[c] & 0x0F];
-        }
+    for (unsigned value = 0; value < texts.size(); ++value) {
+        make(texts[value], value, palette_rgb(static_cast<PaletteValue>(value)));
     }
     return texts;
 }
-constexpr ValueTexts value_texts = make_value_texts();
+
+// " 2Ah 101010 #AA55AA\n", after the register's letter.
+constexpr ValueTexts listing_lines = make_value_texts([](ValueText& text, unsigned value, Rgb shown) {
+    text.add(' ');
+    text.add_hex(value);
+    text.add("h ");
+    text.add_bits(value);
+    text.add(" #");
+    text.add_rgb_hex(shown);
+    text.add('\n');
+});
+// "170  85 170\t", before the letter, and " 2Ah\n" after it.
+constexpr ValueTexts gpl_colours = make_value_texts([](ValueText& text, unsigned, Rgb shown) {
+    text.add_number(shown.red, 3);
+    text.add(' ');
+    text.add_number(shown.green, 3);
+    text.add(' ');
+    text.add_number(shown.blue, 3);
+    text.add('\t');
+});
+constexpr ValueTexts gpl_numbers = make_value_texts([](ValueText& text, unsigned value, Rgb) {
+    text.add(' ');
+    text.add_hex(value);
+    text.add("h\n");
+});
+constexpr ValueTexts pal_lines = make_value_texts([](ValueText& text, unsigned, Rgb shown) {
+    text.add_number(shown.red);
+    text.add(' ');
+    text.add_number(shown.green);
+    text.add(' ');
+    text.add_number(shown.blue);
+    text.add("\r\n");
+});
+constexpr ValueTexts hex_lines = make_value_texts([](ValueText& text, unsigned, Rgb shown) {
+    text.add_rgb_hex(shown);
+    text.add('\n');
+});
+// `", "number": 42, "bits": "101010", "colour": "#AA55AA"`, after the letter.
+constexpr ValueTexts json_texts = make_value_texts([](ValueText& text, unsigned value, Rgb shown) {
+    text.add("\", \"number\": ");
+    text.add_number(value);
+    text.add(", \"bits\": \"");
+    text.add_bits(value);
+    text.add("\", \"colour\": \"#");
+    text.add_rgb_hex(shown);
+    text.add('"');
+});
+
+// The file's bytes for a register are on the EGA's levels when they are the
+// very bytes the EGA shows (00h, 55h, AAh, FFh).
+constexpr std::array<std::array<std::uint8_t, 3>, 64> shown_levels = [] {
+    std::array<std::array<std::uint8_t, 3>, 64> levels{};
+    for (unsigned value = 0; value < levels.size(); ++value) {
+        const Rgb shown = palette_rgb(static_cast<PaletteValue>(value));
+        levels[value] = {shown.red, shown.green, shown.blue};
+    }
+    return levels;
+}();
+bool on_the_levels(const std::array<std::uint8_t, 3>& bytes, PaletteValue value) {
+    return bytes == shown_levels[value & 0x3F];
+}
+
+// One picture's 16 register lines, written in place in the buffer through a
+// cursor the compiler keeps in a register. The longest line is JSON's, 112
+// bytes with the file's own bytes, and a value's text is copied whole, all
+// its 64 bytes, what lies past its length written over by what follows.
+constexpr std::size_t register_lines_room = 16 * 128;
+class RegisterLines {
+public:
+    explicit RegisterLines(char* start) : at_(start) {}
+    void put(char c) { *at_++ = c; }
+    void put(std::string_view text) {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void put(const ValueText& text) {
+        std::memcpy(at_, text.bytes.data(), sizeof text.bytes);
+        at_ += text.length;
+    }
+    // Cuts off the last `count` bytes, for what goes before a line's end.
+    void back(std::size_t count) { at_ -= count; }
+    void put_hex(std::uint8_t value) {
+        put(ValueText::hex_digits[value >> 4]);
+        put(ValueText::hex_digits[value & 0x0F]);
+    }
+    void put_number(std::uint8_t value) {
+        if (value >= 100) put(static_cast<char>('0' + value / 100));
+        if (value >= 10) put(static_cast<char>('0' + value / 10 % 10));
+        put(static_cast<char>('0' + value % 10));
+    }
+    const char* end() const { return at_; }
+
+private:
+    char* at_;
+};
+
+char register_letter(std::size_t i) { return static_cast<char>('a' + i); }
 
 void write_text(const PicturePalette& picture, bool among_several, PaletteTextBuffer& out) {
     if (among_several) {
         out.append(picture.name);
         out.append(":\n");
     }
+    char* const room = out.room_for(register_lines_room);
+    if (room == nullptr) return;
+    RegisterLines lines(room);
     for (std::size_t i = 0; i < 16; ++i) {
         const PaletteValue value = picture.palette[i];
-        const Rgb shown = palette_rgb(value);
-        const char letter[2] = {static_cast<char>('a' + i), ' '};
-        out.append({letter, 2});
-        out.append({value_texts[value & 0x3F].data(), value_text_length});
-        if (!on_the_levels(picture.colormap[i], shown)) {
-            out.append(" (the file holds ");
-            for (int c = 0; c < 3; ++c) {
-                if (c > 0) out.append(" ");
-                out.append_hex(picture.colormap[i][static_cast<std::size_t>(c)], 2);
-                out.append("h");
+        lines.put(register_letter(i));
+        lines.put(listing_lines[value & 0x3F]);
+        if (!on_the_levels(picture.colormap[i], value)) {
+            lines.back(1);
+            lines.put(" (the file holds ");
+            for (std::size_t c = 0; c < 3; ++c) {
+                if (c > 0) lines.put(' ');
+                lines.put_hex(picture.colormap[i][c]);
+                lines.put('h');
             }
-            out.append(")");
+            lines.put(")\n");
         }
-        out.append("\n");
     }
+    out.written_to(lines.end());
 }
 
 void write_gpl(const PicturePalette& picture, PaletteTextBuffer& out) {
     out.append("GIMP Palette\nName: ");
     out.append(picture.name);
     out.append("\nColumns: 16\n#\n");
+    char* const room = out.room_for(register_lines_room);
+    if (room == nullptr) return;
+    RegisterLines lines(room);
     for (std::size_t i = 0; i < 16; ++i) {
-        const Rgb shown = palette_rgb(picture.palette[i]);
-        out.append_number(shown.red, 3);
-        out.append(" ");
-        out.append_number(shown.green, 3);
-        out.append(" ");
-        out.append_number(shown.blue, 3);
-        out.append("\t");
-        const char letter[2] = {static_cast<char>('a' + i), '\0'};
-        out.append(letter);
-        out.append(" ");
-        out.append_hex(picture.palette[i], 2);
-        out.append("h\n");
+        const PaletteValue value = picture.palette[i] & 0x3F;
+        lines.put(gpl_colours[value]);
+        lines.put(register_letter(i));
+        lines.put(gpl_numbers[value]);
     }
+    out.written_to(lines.end());
+}
+
+// A line a register, each from the table of the values' lines.
+void write_lines(const PicturePalette& picture, const ValueTexts& table, PaletteTextBuffer& out) {
+    char* const room = out.room_for(register_lines_room);
+    if (room == nullptr) return;
+    RegisterLines lines(room);
+    for (const PaletteValue value : picture.palette) lines.put(table[value & 0x3F]);
+    out.written_to(lines.end());
 }
 
 // As Paint Shop Pro writes them, with CR LF line ends.
 void write_pal(const PicturePalette& picture, PaletteTextBuffer& out) {
     out.append("JASC-PAL\r\n0100\r\n16\r\n");
-    for (std::size_t i = 0; i < 16; ++i) {
-        const Rgb shown = palette_rgb(picture.palette[i]);
-        out.append_number(shown.red);
-        out.append(" ");
-        out.append_number(shown.green);
-        out.append(" ");
-        out.append_number(shown.blue);
-        out.append("\r\n");
-    }
+    write_lines(picture, pal_lines, out);
 }
 
-void write_hex(const PicturePalette& picture, PaletteTextBuffer& out) {
-    for (std::size_t i = 0; i < 16; ++i) {
-        append_rgb_hex(out, palette_rgb(picture.palette[i]));
-        out.append("\n");
-    }
-}
+void write_hex(const PicturePalette& picture, PaletteTextBuffer& out) { write_lines(picture, hex_lines, out); }
 
 void write_json(const PicturePalette& picture, bool among_several, bool first, PaletteTextBuffer& out) {
     if (among_several) {
@@ -137,35 +228,30 @@ void write_json(const PicturePalette& picture, bool among_several, bool first, P
         out.append_json_string(picture.name);
         out.append(": ");
     }
-    out.append("[");
+    char* const room = out.room_for(register_lines_room);
+    if (room == nullptr) return;
+    RegisterLines lines(room);
+    lines.put('[');
     for (std::size_t i = 0; i < 16; ++i) {
         const PaletteValue value = picture.palette[i];
-        const Rgb shown = palette_rgb(value);
         // Entries one step in from their bracket: under a picture's name,
         // the bracket itself is one step in.
-        if (i > 0) out.append(",");
-        out.append(among_several ? "\n    " : "\n  ");
-        const char letter[2] = {static_cast<char>('a' + i), '\0'};
-        out.append("{\"register\": \"");
-        out.append(letter);
-        out.append("\", \"number\": ");
-        out.append_number(value);
-        out.append(", \"bits\": \"");
-        append_bits(out, value);
-        out.append("\", \"colour\": \"#");
-        append_rgb_hex(out, shown);
-        out.append("\"");
-        if (!on_the_levels(picture.colormap[i], shown)) {
-            out.append(", \"file_bytes\": [");
-            for (int c = 0; c < 3; ++c) {
-                if (c > 0) out.append(", ");
-                out.append_number(picture.colormap[i][static_cast<std::size_t>(c)]);
+        if (i > 0) lines.put(',');
+        lines.put(among_several ? "\n    {\"register\": \"" : "\n  {\"register\": \"");
+        lines.put(register_letter(i));
+        lines.put(json_texts[value & 0x3F]);
+        if (!on_the_levels(picture.colormap[i], value)) {
+            lines.put(", \"file_bytes\": [");
+            for (std::size_t c = 0; c < 3; ++c) {
+                if (c > 0) lines.put(", ");
+                lines.put_number(picture.colormap[i][c]);
             }
-            out.append("]");
+            lines.put(']');
         }
-        out.append("}");
+        lines.put('}');
     }
-    out.append(among_several ? "\n  ]" : "\n]\n");
+    lines.put(among_several ? "\n  ]" : "\n]\n");
+    out.written_to(lines.end());
 }
 
 }  // namespace

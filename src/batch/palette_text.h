@@ -38,6 +38,18 @@ public:
     void append_json_string(std::string_view text);
     // Text from outside (a file name), with its control bytes shown as \xHH.
     void append_printable(std::string_view text);
+    // Text written in place, a byte at a time, without a check of the room
+    // for each: room for `most` bytes from the pointer given, or null (and
+    // full) when there is not so much; `written_to` then says where the
+    // text ends.
+    char* room_for(std::size_t most) {
+        if (most > room()) {
+            full_ = true;
+            return nullptr;
+        }
+        return bytes_.data() + length_;
+    }
+    void written_to(const char* end) { length_ = static_cast<std::size_t>(end - bytes_.data()); }
     std::string_view text() const { return {bytes_.data(), length_}; }
     std::size_t room() const { return bytes_.size() - length_; }
     static constexpr std::size_t capacity = 65536;

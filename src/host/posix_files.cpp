@@ -58,34 +58,54 @@ Fault open_failure(const char* name, int error) {
     return Fault::from_errno(error);
 }
 
-}  // namespace
-
-OpenResult PosixFiles::open(const char* name, FileAccess access) {
-    // O_NONBLOCK keeps the open of a FIFO or a device from waiting; anything
-    // but a regular file is refused right after. A write-protected file is
-    // opened for reading only, also by root, whom the system lets write it.
-    struct stat before {};
-    const bool kept_from_writing =
-        access == FileAccess::read_write && stat(name, &before) == 0 && write_protected(before, geteuid());
-    const int mode = access == FileAccess::read_only || kept_from_writing ? O_RDONLY : O_RDWR;
+// Opens `name` with `mode` when it is a regular file, its status into
+// `status`; -1, with the fault in `fault`, when it is not or cannot be
+// opened. O_NONBLOCK keeps the open of a FIFO or a device from waiting;
+// anything but a regular file is refused right after.
+int open_regular_file(const char* name, int mode, struct stat& status, Fault& fault) {
     const int handle = ::open(name, mode | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (handle < 0) return {-1, WriteAccess::read_only, {}, open_failure(name, errno)};
-    struct stat status {};
+    if (handle < 0) {
+        fault = open_failure(name, errno);
+        return -1;
+    }
     if (fstat(handle, &status) != 0) {
-        const int error = errno;
+        fault = Fault::from_errno(errno);
         ::close(handle);
-        return {-1, WriteAccess::read_only, {}, Fault::from_errno(error)};
+        return -1;
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(handle);
-        return {-1, WriteAccess::read_only, {},
-                S_ISDIR(status.st_mode) ? Fault::from_errno(EISDIR) : Fault::because(kind_of_special_file(status.st_mode))};
+        fault = S_ISDIR(status.st_mode) ? Fault::from_errno(EISDIR) : Fault::because(kind_of_special_file(status.st_mode));
+        return -1;
     }
+    return handle;
+}
+
+}  // namespace
+
+PosixFiles::PosixFiles() : effective_user_(geteuid()) {}
+
+OpenResult PosixFiles::open(const char* name, FileAccess access) {
+    int mode = access == FileAccess::read_only ? O_RDONLY : O_RDWR;
+    struct stat status;
+    Fault fault;
+    int handle = open_regular_file(name, mode, status, fault);
+    // A write-protected file is kept open for reading only, also by root,
+    // whom the system lets open it for writing: the status of that open
+    // tells it, and the file is opened again. Looking at the name before
+    // every open instead cost each picture of a batch a call of its own.
+    // Anyone else is refused the open for writing by the system.
+    if (handle >= 0 && mode == O_RDWR && write_protected(status, effective_user_)) {
+        ::close(handle);
+        mode = O_RDONLY;
+        handle = open_regular_file(name, mode, status, fault);
+    }
+    if (handle < 0) return {-1, WriteAccess::read_only, {}, fault};
     // O_NONBLOCK stays: reads and writes of a regular file wait for the disk
     // all the same, and clearing it would cost two calls a file.
     if (KeptOffset* kept = kept_offset(handle)) *kept = {};
     WriteAccess granted = mode == O_RDONLY ? WriteAccess::read_only : WriteAccess::granted;
-    if (write_protected(status, geteuid())) granted = WriteAccess::write_protected;
+    if (write_protected(status, effective_user_)) granted = WriteAccess::write_protected;
     return {handle, granted, identity_of(status), {}};
 }
 
@@ -101,13 +121,13 @@ LockResult PosixFiles::lock(int handle) {
 }
 
 IdentityResult PosixFiles::identify(int handle) {
-    struct stat status {};
+    struct stat status;
     if (fstat(handle, &status) != 0) return {{}, Fault::from_errno(errno)};
     return {identity_of(status), {}};
 }
 
 IdentityResult PosixFiles::identify_path(const char* name) {
-    struct stat status {};
+    struct stat status;
     if (stat(name, &status) != 0) return {{}, Fault::from_errno(errno)};
     return {identity_of(status), {}};
 }

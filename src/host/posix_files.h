@@ -13,6 +13,7 @@ namespace quillmar {
 // The real file system, through POSIX calls.
 class PosixFiles final : public FileLayer {
 public:
+    PosixFiles();
     OpenResult open(const char* name, FileAccess access) override;
     LockResult lock(int handle) override;
     IdentityResult identify(int handle) override;
@@ -38,6 +39,8 @@ private:
                    : nullptr;
     }
     std::array<KeptOffset, 256> kept_offsets_{};
+    // Whom the program runs as, asked once: each open checks against it.
+    std::uint32_t effective_user_;
 };
 
 }  // namespace quillmar

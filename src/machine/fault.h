@@ -13,8 +13,22 @@ namespace quillmar {
 struct Fault {
     static constexpr std::size_t reason_capacity = 256;   // the text and its NUL
 
-    int os_error = 0;                             // errno of the failing call, or 0
-    std::array<char, reason_capacity> reason{};   // the text when there is no errno; longer ones are cut
+    // No fault needs only its first byte of text cleared: every call of the
+    // file layer returns one, and clearing all 256 bytes each time was most
+    // of what a batch's calls cost besides the system's work. Only the text
+    // up to its NUL is ever read.
+    Fault() { reason[0] = '\0'; }
+    // A copy takes the text up to its NUL: a result handed up through the
+    // layers carries its fault, nearly always none, in every copy.
+    Fault(const Fault& other) : os_error(other.os_error) { copy_text(other); }
+    Fault& operator=(const Fault& other) {
+        os_error = other.os_error;
+        copy_text(other);
+        return *this;
+    }
+
+    int os_error = 0;                           // errno of the failing call, or 0
+    std::array<char, reason_capacity> reason;   // the text when there is no errno; longer ones are cut
 
     static Fault from_errno(int error) {
         Fault fault;
@@ -35,7 +49,13 @@ struct Fault {
             fault.reason[length] = text[length];
             ++length;
         }
+        fault.reason[length] = '\0';
         return fault;
+    }
+
+    void copy_text(const Fault& other) {
+        std::size_t at = 0;
+        while ((reason[at] = other.reason[at]) != '\0') ++at;
     }
 
     explicit operator bool() const { return os_error != 0 || reason[0] != '\0'; }

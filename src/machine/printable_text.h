@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,20 @@ inline std::size_t append_printable(std::span<char> buffer, std::size_t length, 
     static constexpr char hex_digits[] = "0123456789abcdef";
     std::size_t at = 0;
     while (at < text.size()) {
+        // A run of printable ASCII, most names whole, is copied as it is:
+        // working out each byte's sequence cost a batch of ten thousand
+        // names more than all of its listing.
+        std::size_t plain = at;
+        while (plain < text.size() && byte_at(text, plain) >= 0x20 && byte_at(text, plain) < 0x7F) ++plain;
+        if (plain > at) {
+            const std::size_t room = buffer.size() - 1 - length;
+            const std::size_t copied = plain - at < room ? plain - at : room;
+            std::memcpy(buffer.data() + length, text.data() + at, copied);
+            length += copied;
+            at += copied;
+            if (at < plain) break;
+            continue;
+        }
         std::size_t taken = sequence_length(text, at);
         const std::uint8_t lead = byte_at(text, at);
         bool escaped = taken == 0 || lead < 0x20 || lead == 0x7F;

@@ -101,16 +101,7 @@ Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buf
     if (const Fault fault = changed_since_read(file, read_buffer)) return fault;
 
     std::uint8_t* colormap = read_buffer.data() + colormap_offset;
-    // The edited levels first, then each byte as saved_component makes it,
-    // in a loop over the 48 bytes alike that the compiler does 16 at a time.
-    std::array<std::uint8_t, colormap_size> saved{};
-    for (std::size_t i = 0; i < colormap_entries; ++i) {
-        const ColormapEntry entry = palette_to_colormap(palette_table[i]);
-        saved[3 * i] = entry.red;
-        saved[3 * i + 1] = entry.green;
-        saved[3 * i + 2] = entry.blue;
-    }
-    for (std::size_t i = 0; i < colormap_size; ++i) saved[i] = saved_component(colormap[i], saved[i]);
+    const std::array<std::uint8_t, colormap_size> saved = saved_colormap(palette_table, colormap);
 
     DosServices& dos = file.dos;
     if (const Fault fault = dos.seek_file(file.file_handle, colormap_offset)) return fault;

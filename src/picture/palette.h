@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "picture/palette_value.h"
 #include "picture/picture_file.h"
@@ -65,6 +66,32 @@ constexpr ColormapEntry palette_to_colormap(PaletteValue value) { return registe
 // their exact shade for every other reader; else the edited level's byte.
 constexpr std::uint8_t saved_component(std::uint8_t in_file, std::uint8_t edited) {
     return (in_file & 0xC0) == (edited & 0xC0) ? in_file : edited;
+}
+
+// The 48 bytes the save writes for `palette_table` over `colormap`, the
+// colour map the file holds: each byte as saved_component makes it. The save
+// and a batch's count of what a save would change both take them from here.
+// Each register's levels are copied as four bytes, the fourth written over
+// by the next register's, and the bytes then kept or replaced in a loop over
+// the 48 alike that the compiler does 16 at a time: a batch works them out
+// for every picture.
+inline std::array<std::uint8_t, colormap_size> saved_colormap(const PaletteTable& palette_table,
+                                                              const std::uint8_t* colormap) {
+    static constexpr std::array<std::array<std::uint8_t, 4>, 64> levels = [] {
+        std::array<std::array<std::uint8_t, 4>, 64> table{};
+        for (std::size_t value = 0; value < table.size(); ++value) {
+            const ColormapEntry entry = register_colormap_entries[value];
+            table[value] = {entry.red, entry.green, entry.blue, 0};
+        }
+        return table;
+    }();
+    std::array<std::uint8_t, colormap_size> saved;
+    for (std::size_t i = 0; i + 1 < colormap_entries; ++i) {
+        std::memcpy(saved.data() + 3 * i, levels[palette_table[i] & 0x3F].data(), 4);
+    }
+    std::memcpy(saved.data() + colormap_size - 3, levels[palette_table[colormap_entries - 1] & 0x3F].data(), 3);
+    for (std::size_t i = 0; i < colormap_size; ++i) saved[i] = saved_component(colormap[i], saved[i]);
+    return saved;
 }
 
 // Fills `palette_table` from the header's Colormap.

@@ -25,7 +25,10 @@ struct RunDecoder {
 };
 
 struct PictureStream {
-    ReadBuffer read_buffer{};
+    // Not cleared: only the bytes a read delivered are ever taken (the
+    // header once 128 of them came, the data up to data_end), and clearing
+    // 61,568 bytes cost a run fifteen page faults of its own.
+    ReadBuffer read_buffer;
     std::size_t data_cursor = header_size;   // next byte of the data window to take
     std::size_t data_end = header_size;      // end of what the last read delivered
     bool eof_flag = false;                   // a refill delivered nothing or failed: the data are used up
