@@ -29,6 +29,7 @@ EM_JS(int, page_write, (double position, const std::uint8_t* data, int count), {
     return Asyncify.handleSleep(function(wake) { Module.page.write(position, bytes).then(wake); });
 });
 EM_JS(int, page_commit, (), { return Module.page.commit(); });
+EM_JS(void, page_error_numbers_are, (const char* json), { Module.page.errorNumbersAre(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, page_show_frame, (const std::uint8_t* rgba),
       { Module.page.showFrame(HEAPU8.subarray(rgba, rgba + 640 * 350 * 4)); });
 EM_JS(void, page_wait_input, (std::int32_t* event), {
@@ -40,5 +41,7 @@ EM_JS(void, page_wait_input, (std::int32_t* event), {
     });
 });
 EM_JS(void, page_picture_mode, (int on), { Module.page.pictureMode(on !== 0); });
-EM_JS(void, page_status, (const char* title, int edited), { Module.page.status(UTF8ToString(title), edited !== 0); });
+EM_JS(void, page_status, (const char* before_name, const char* name, const char* after_name, int edited), {
+    Module.page.status([UTF8ToString(before_name), UTF8ToString(name), UTF8ToString(after_name)], edited !== 0);
+});
 EM_JS(void, page_message, (const char* text, int kind), { Module.page.message(UTF8ToString(text), kind); });
