@@ -58,6 +58,8 @@
     if (whileOpen) line.dataset.whileOpen = '1';
     messages.appendChild(line);
     while (messages.childElementCount > longestMessages) messages.firstElementChild.remove();
+    // At once, not at the next resize: the lines took room from the stage.
+    screenView.layOut();
   }
 
   function savesToDownloads() {
@@ -138,6 +140,7 @@
         keysText.textContent = text;
         keysText.hidden = !keysText.hidden;
         enableControls();
+        screenView.layOut();
         return;
       }
       say(text, kind, kind === 1);
