@@ -13,7 +13,12 @@ const pageKeys = { Right: 'ArrowRight', Left: 'ArrowLeft', Up: 'ArrowUp', Down: 
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
-function drive(page) {
+// Over WebDriver BiDi (Firefox) Space has no name and Enter's name gives
+// the keypad's.
+const bidiKeys = { Space: ' ', Enter: '\uE006' };
+
+function drive(page, { firefox = false } = {}) {
+  const keyName = (name) => (firefox && bidiKeys[name]) || name;
   const state = () => page.evaluate(() => ({
     runs: Number(document.body.dataset.runs || 0),
     frames: Number(document.getElementById('screen').dataset.frames),
@@ -64,7 +69,7 @@ function drive(page) {
       } else {
         const [modifier, name] = pageKeys[key].includes('+') ? pageKeys[key].split('+') : [null, pageKeys[key]];
         if (modifier) await page.keyboard.down('Control');
-        await page.keyboard.press(name);
+        await page.keyboard.press(keyName(name));
         if (modifier) await page.keyboard.up('Control');
       }
       await settled(before);

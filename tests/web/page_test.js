@@ -67,7 +67,7 @@ async function main() {
       await page.waitForFunction(() => document.body.dataset.state === 'open' ||
                                        document.body.dataset.state === 'picture', { timeout: 20000 });
     }
-    return drive(page);
+    return drive(page, { firefox });
   }
 
   const context = {
