@@ -65,73 +65,70 @@ const QuillmarFiles = (() => {
   // The program's file calls on the picture `current()` gives; `told(what,
   // picture)` hears of each save that went (or did not go) to a download.
   function callsOn(current, told) {
-    const liveFile = () => {
-      const picture = current();
-      return picture.handle ? picture.handle.getFile() : Promise.resolve(null);
-    };
     return {
       errorNumbersAre(table) { errorNumbers = table; },
-      async open(forWriting) {
+      // Answered at once for a picture held in memory, and with a promise
+      // through a handle.
+      open(forWriting) {
         const picture = current();
-        try {
-          if (picture.handle) {
+        if (!picture.handle) return 0;
+        return (async () => {
+          try {
             await picture.handle.getFile();
             if (forWriting && !await mayWrite(picture.handle)) return -errnoOf(refusal('NotAllowedError'));
+            return 0;
+          } catch (error) {
+            return -errnoOf(error);
           }
-          return 0;
-        } catch (error) {
-          return -errnoOf(error);
-        }
+        })();
       },
-      async identify() {
+      identify() {
         const picture = current();
-        try {
-          const file = await liveFile();
-          if (file) return { size: file.size, modified: file.lastModified };
-          return { size: picture.bytes.length, modified: picture.modified };
-        } catch (error) {
-          return { error: errnoOf(error) };
-        }
+        if (!picture.handle) return { size: picture.bytes.length, modified: picture.modified };
+        return picture.handle.getFile().then((file) => ({ size: file.size, modified: file.lastModified }),
+                                             (error) => ({ error: errnoOf(error) }));
       },
-      async read(position, count) {
+      read(position, count) {
         const picture = current();
-        try {
-          const file = await liveFile();
-          if (file) return { bytes: new Uint8Array(await file.slice(position, position + count).arrayBuffer()) };
+        if (!picture.handle) {
           return { bytes: picture.bytes.subarray(Math.min(position, picture.bytes.length),
                                                  Math.min(position + count, picture.bytes.length)) };
-        } catch (error) {
-          return { error: errnoOf(error) };
         }
+        return picture.handle.getFile()
+          .then((file) => file.slice(position, position + count).arrayBuffer())
+          .then((bytes) => ({ bytes: new Uint8Array(bytes) }), (error) => ({ error: errnoOf(error) }));
       },
-      async write(position, bytes) {
+      write(position, bytes) {
         const picture = current();
-        try {
-          if (picture.handle) {
-            // The browser writes into a copy of the file and puts it in the
-            // file's place at the close: the save lands whole or not at all.
-            const writable = await picture.handle.createWritable({ keepExistingData: true });
+        if (picture.handle) {
+          return (async () => {
             try {
-              await writable.write({ type: 'write', position, data: bytes });
-              await writable.close();
+              // The browser writes into a copy of the file and puts it in
+              // the file's place at the close: the save lands whole or not
+              // at all.
+              const writable = await picture.handle.createWritable({ keepExistingData: true });
+              try {
+                await writable.write({ type: 'write', position, data: bytes });
+                await writable.close();
+              } catch (error) {
+                await writable.abort().catch(() => {});
+                throw error;
+              }
+              return bytes.length;
             } catch (error) {
-              await writable.abort().catch(() => {});
-              throw error;
+              return -errnoOf(error);
             }
-            return bytes.length;
-          }
-          const end = position + bytes.length;
-          if (end > picture.bytes.length) {
-            const longer = new Uint8Array(end);
-            longer.set(picture.bytes);
-            picture.bytes = longer;
-          }
-          picture.bytes.set(bytes, position);
-          picture.unsent = true;
-          return bytes.length;
-        } catch (error) {
-          return -errnoOf(error);
+          })();
         }
+        const end = position + bytes.length;
+        if (end > picture.bytes.length) {
+          const longer = new Uint8Array(end);
+          longer.set(picture.bytes);
+          picture.bytes = longer;
+        }
+        picture.bytes.set(bytes, position);
+        picture.unsent = true;
+        return bytes.length;
       },
       commit() {
         // A picture the page may not write to is saved as a download of the

@@ -119,7 +119,7 @@
       screen.dataset.frames = String(Number(screen.dataset.frames) + 1);
     },
     waitInput() {
-      if (inputs.length > 0) return Promise.resolve(inputs.shift());
+      if (inputs.length > 0) return inputs.shift();
       screen.dataset.waiting = '1';
       return new Promise((resolve) => { waiter = resolve; });
     },
@@ -149,6 +149,7 @@
 
   function showOpenScreen() {
     body.dataset.state = 'open';
+    document.documentElement.classList.remove('opening');
     document.title = 'QUILLMAR';
     titleParts = ['', '', ''];
     showTitle();
@@ -361,67 +362,68 @@
   window.quillmarOpenHandle = chooseHandle;
 
   // A picture beside the page: the sample, or one named in the address
-  // (index.html?open=NAME, percent-encoded), so that a gallery can link to
-  // it. It is saved as a download, as a picture chosen without a handle is.
-  function besideThePage(name) {
-    return name !== '' && name !== '.' && name !== '..' && !/[/\\\u0000-\u001F]/.test(name);
-  }
+  // (percent-encoded), so that a gallery can link to it; its fetch started
+  // with the program's (quillmar-start.js). It is saved as a download, as a
+  // picture chosen without a handle is.
   async function fetchPicture(name, started) {
     const response = await (started || fetch(encodeURIComponent(name), { credentials: 'same-origin' }));
-    if (!response.ok) throw new Error(response.status === 404 ? 'No such file beside the page' : 'the server answered ' + response.status + ' ' + response.statusText);
+    if (!response.ok) {
+      throw new Error(response.status === 404 ? 'No such file beside the page'
+        : 'the server answered ' + response.status + ' ' + response.statusText);
+    }
     const bytes = new Uint8Array(await response.arrayBuffer());
     const modified = Date.parse(response.headers.get('Last-Modified') || '') || 0;
     return QuillmarFiles.fromBytes(name, bytes, modified);
   }
-  const namedPicture = new URLSearchParams(window.location.search).get('open');
-  if (namedPicture !== null) {
-    if (besideThePage(namedPicture)) {
-      // Its fetch starts at once, beside the program's.
-      const started = fetch(encodeURIComponent(namedPicture), { credentials: 'same-origin' });
-      started.catch(() => {});
-      nextPicture = { choice: () => fetchPicture(namedPicture, started), name: namedPicture };
-    } else {
-      say('quillmar: cannot open ' + namedPicture + ': only a picture beside the page can be named here', 0);
+  // Once the first script (in quillmar.js) has started the program.
+  function started(start) {
+    const { named, namedFetch } = start;
+    if (named !== null) {
+      if (namedFetch) {
+        nextPicture = { choice: () => fetchPicture(named, namedFetch), name: named };
+      } else if (!start.fromFile) {
+        say('quillmar: cannot open ' + named + ': only a picture beside the page can be named here', 0);
+      }
     }
-  }
 
-  function failed(text) {
-    loading.textContent = text;
-    loading.classList.add('failed');
-    for (const line of [...messages.children]) if (line.dataset.whileOpen) line.remove();
-  }
-
-  if (window.location.protocol === 'file:') {
-    failed('QUILLMAR cannot start from a file: address: the browser does not let a page opened as a file ' +
-           'load its WebAssembly. Serve this folder with a web server (for example python3 -m http.server ' +
-           '-d FOLDER -b 127.0.0.1 8000) and open the page through it.');
-    return;
-  }
-  if (typeof createQuillmar !== 'function') {
-    failed('QUILLMAR could not be loaded: quillmar.js is missing beside the page or was refused. ' +
-           'Build the page again (scripts/web) or check the server.');
-    return;
-  }
-  createQuillmar({
-    page,
-    print: (line) => { if (collectingUsage) usageText += line + '\n'; },
-    printErr: (line) => console.error(line),
-  }).then(async (module) => {
-    quillmar = module;
-    // A picture named in the address or chosen while loading comes first;
-    // the open screen's text is made when it is first shown.
-    ready = true;
-    if (nextPicture) {
-      const next = nextPicture;
-      nextPicture = null;
-      await choose(next.choice, next.name);
+    function failed(text) {
+      loading.textContent = text;
+      loading.classList.add('failed');
+      document.documentElement.classList.remove('opening');
+      for (const line of [...messages.children]) if (line.dataset.whileOpen) line.remove();
     }
-    collectingUsage = true;
-    await quillmar.ccall('quillmar_show_usage', 'number', [], [], { async: true });
-    collectingUsage = false;
-    if (!running) showOpenScreen();
-  }, (error) => {
-    failed('QUILLMAR could not be loaded: ' + (error && error.message ? error.message : error) +
-           '. Check that quillmar.wasm is beside the page and that the browser runs WebAssembly, then reload.');
-  });
+
+    if (start.fromFile) {
+      failed('QUILLMAR cannot start from a file: address: the browser does not let a page opened as a file ' +
+             'load its WebAssembly. Serve this folder with a web server (for example python3 -m http.server ' +
+             '-d FOLDER -b 127.0.0.1 8000) and open the page through it.');
+      return;
+    }
+    if (!start.program) {
+      failed('QUILLMAR could not be loaded: quillmar.js is missing beside the page or was refused. ' +
+             'Build the page again (scripts/web) or check the server.');
+      return;
+    }
+    Object.assign(start.calls, page);
+    start.output.print = (line) => { if (collectingUsage) usageText += line + '\n'; };
+    start.program.then(async (module) => {
+      quillmar = module;
+      // A picture named in the address or chosen while loading comes first;
+      // the open screen's text is made when it is first shown.
+      ready = true;
+      if (nextPicture) {
+        const next = nextPicture;
+        nextPicture = null;
+        await choose(next.choice, next.name);
+      }
+      collectingUsage = true;
+      await quillmar.ccall('quillmar_show_usage', 'number', [], [], { async: true });
+      collectingUsage = false;
+      if (!running) showOpenScreen();
+    }, (error) => {
+      failed('QUILLMAR could not be loaded: ' + (error && error.message ? error.message : error) +
+             '. Check that quillmar.wasm is beside the page and that the browser runs WebAssembly, then reload.');
+    });
+  }
+  started(window.QuillmarStart || { calls: {}, output: {}, program: null, fromFile: false, named: null });
 }());

@@ -25,15 +25,21 @@ const QuillmarView = (() => {
   function create(stage, view, zoom, screen) {
     const screenContext = screen.getContext('2d');
     const screenImage = screenContext.createImageData(screenWidth, screenHeight);
-    // The even scaling's first step: each pixel enlarged a whole number of
-    // times, nearest-neighbour, so that every pixel is as wide as every
-    // other; the browser's smoothing then brings it to the page's size.
-    const enlarged = document.createElement('canvas');
     const coarsePointer = window.matchMedia ? window.matchMedia('(pointer: coarse)') : { matches: false };
     let framesShown = 0;
     let editing = false;
 
-    function place(canvas, left, top, width, height) {
+    // The view's canvas is a whole number of screen pixels across and down
+    // for each of its own, at least as many as the box shows, so that one
+    // nearest-pixel pass makes every pixel as wide as every other; the
+    // browser's smoothing then brings the canvas down to its box.
+    function placeView(left, top, width, height) {
+      place(view, left, top, width, height, (across, down) => [
+        screenWidth * Math.max(1, Math.ceil(across / screenWidth)),
+        screenHeight * Math.max(1, Math.ceil(down / screenHeight))]);
+    }
+
+    function place(canvas, left, top, width, height, resolution = (across, down) => [across, down]) {
       width = Math.max(1, Math.floor(width));
       height = Math.max(1, Math.floor(height));
       canvas.style.left = Math.floor(left) + 'px';
@@ -41,8 +47,8 @@ const QuillmarView = (() => {
       canvas.style.width = width + 'px';
       canvas.style.height = height + 'px';
       const ratio = window.devicePixelRatio || 1;
-      const pixelsWide = Math.max(1, Math.round(width * ratio));
-      const pixelsHigh = Math.max(1, Math.round(height * ratio));
+      const [pixelsWide, pixelsHigh] = resolution(Math.max(1, Math.round(width * ratio)),
+                                                  Math.max(1, Math.round(height * ratio)));
       if (canvas.width !== pixelsWide) canvas.width = pixelsWide;
       if (canvas.height !== pixelsHigh) canvas.height = pixelsHigh;
     }
@@ -61,17 +67,17 @@ const QuillmarView = (() => {
       zoom.hidden = !showZoom;
       if (!showZoom) {
         const [viewWidth, viewHeight] = fit(width, height, 4 / 3);
-        place(view, (width - viewWidth) / 2, (height - viewHeight) / 2, viewWidth, viewHeight);
+        placeView((width - viewWidth) / 2, (height - viewHeight) / 2, viewWidth, viewHeight);
       } else if (width >= height) {
         // Side by side, the grid given the most room it can use.
         const [zoomWidth, zoomHeight] = fit(Math.min(width * 0.5, width - gap - 1), height, gridAspect);
         const [viewWidth, viewHeight] = fit(width - zoomWidth - gap, height, 4 / 3);
-        place(view, 0, (height - viewHeight) / 2, viewWidth, viewHeight);
+        placeView(0, (height - viewHeight) / 2, viewWidth, viewHeight);
         place(zoom, width - zoomWidth, (height - zoomHeight) / 2, zoomWidth, zoomHeight);
       } else {
         const [zoomWidth, zoomHeight] = fit(width, Math.min(height * 0.6, height - gap - 1), gridAspect);
         const [viewWidth, viewHeight] = fit(width, height - zoomHeight - gap, 4 / 3);
-        place(view, (width - viewWidth) / 2, 0, viewWidth, viewHeight);
+        placeView((width - viewWidth) / 2, 0, viewWidth, viewHeight);
         place(zoom, (width - zoomWidth) / 2, height - zoomHeight, zoomWidth, zoomHeight);
       }
       paint();
@@ -81,19 +87,9 @@ const QuillmarView = (() => {
       // Nothing is drawn before the first frame: the view is hidden until
       // then, and the first frame waits for no painting of an empty one.
       if (framesShown === 0) return;
-      const across = Math.max(1, Math.ceil(view.width / screenWidth));
-      const down = Math.max(1, Math.ceil(view.height / screenHeight));
-      if (enlarged.width !== screenWidth * across || enlarged.height !== screenHeight * down) {
-        enlarged.width = screenWidth * across;
-        enlarged.height = screenHeight * down;
-      }
-      const enlargedContext = enlarged.getContext('2d');
-      enlargedContext.imageSmoothingEnabled = false;
-      enlargedContext.drawImage(screen, 0, 0, enlarged.width, enlarged.height);
       const viewContext = view.getContext('2d');
-      viewContext.imageSmoothingEnabled = true;
-      viewContext.imageSmoothingQuality = 'high';
-      viewContext.drawImage(enlarged, 0, 0, view.width, view.height);
+      viewContext.imageSmoothingEnabled = false;
+      viewContext.drawImage(screen, 0, 0, view.width, view.height);
       if (!zoom.hidden) {
         const zoomContext = zoom.getContext('2d');
         zoomContext.imageSmoothingEnabled = false;
