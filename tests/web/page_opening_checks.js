@@ -8,9 +8,12 @@ const fs = require('fs');
 const path = require('path');
 const { pause } = require('./page_driver.js');
 
-module.exports = async function openingChecks({ check, newPage, sample, work, site, firefox }) {
+module.exports = async function openingChecks({ check, newPage, sample, work, site, firefox, serveFolder }) {
   // The program's WebAssembly held back by `delay` ms, or refused with 404.
   const holdingBackWasm = (delay) => async (page) => {
+    // The page's worker, kept from the other checks' visits, would fetch
+    // it past the interception.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', (request) => {
       if (!request.url().endsWith('/quillmar.wasm')) {
@@ -152,4 +155,43 @@ module.exports = async function openingChecks({ check, newPage, sample, work, si
       fs.rmSync(gallery);
     }
   });
+
+  await check('once visited, the page opens and edits with its server gone', async () => {
+    const copy = fs.mkdtempSync(path.join(work, 'offline-'));
+    fs.cpSync(site, copy, { recursive: true });
+    const served = await serveFolder(copy);
+    let driven;
+    try {
+      driven = await newPage({ address: served.url + 'index.html' });
+      const { page } = driven;
+      // Kept once the worker has the page's files.
+      await page.waitForFunction(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return registration && registration.active && (await (await caches.open('quillmar-page')).keys()).length >= 13;
+      }, { timeout: 20000, polling: 200 });
+      served.server.close();
+      served.server.closeAllConnections();
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.state === 'open', { timeout: 20000 });
+      await page.click('#sample-button');
+      await driven.waitingForKeys();
+      await driven.type(['Space']);
+      assert.match(await driven.titleLine(), /^QUILLMAR - \*sample\.pcx - /);
+    } finally {
+      served.server.close();
+      if (driven) await driven.page.close();
+    }
+  });
+
+  if (!firefox) {
+    await check('the page can be installed as an app', async () => {
+      const driven = await newPage();
+      const session = await driven.page.createCDPSession();
+      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+      assert.deepStrictEqual(installabilityErrors, []);
+      const manifest = await session.send('Page.getAppManifest');
+      assert.deepStrictEqual(manifest.errors, []);
+      await driven.page.close();
+    });
+  }
 };

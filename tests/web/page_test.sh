@@ -28,7 +28,8 @@ site=$build/page-site
 checked="$top/scripts/without_warnings"
 "$checked" --quiet emcmake cmake -S "$top/web" -B "$build/page" -DCMAKE_BUILD_TYPE=Release \
     -DQUILLMAR_FONT_SOURCE="$build/generated/font_8x14.cpp" \
-    -DQUILLMAR_ICON="$build/generated/icons/64x64.png" -DQUILLMAR_SITE="$site"
+    -DQUILLMAR_ICON="$build/generated/icons/64x64.png" \
+    -DQUILLMAR_LARGE_ICON="$build/generated/icons/256x256.png" -DQUILLMAR_SITE="$site"
 "$checked" --quiet cmake --build "$build/page" -j"$(nproc)"
 "$make_sample" "$site/sample.pcx"
 

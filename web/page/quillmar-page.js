@@ -425,5 +425,10 @@
              '. Check that quillmar.wasm is beside the page and that the browser runs WebAssembly, then reload.');
     });
   }
+  // Kept for the next visit without a network, once this one has its first
+  // frame and its load is done.
+  if ('serviceWorker' in navigator && window.location.protocol !== 'file:') {
+    window.addEventListener('load', () => { navigator.serviceWorker.register('quillmar-worker.js').catch(() => {}); });
+  }
   started(window.QuillmarStart || { calls: {}, output: {}, program: null, fromFile: false, named: null });
 }());
