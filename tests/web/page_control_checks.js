@@ -110,7 +110,7 @@ module.exports = async function controlChecks({ check, newPage, sample, download
     });
   }
 
-  await check('the Open button chooses a picture through the browser\'s chooser and opens it writable', async () => {
+  await check('the Open button chooses a picture through the browser\'s chooser and opens it writable, the keys then going to it', async () => {
     const driven = await newPage();
     const { page } = driven;
     await driven.putPrivateFile('chosen.pcx', fs.readFileSync(sample));
@@ -121,6 +121,9 @@ module.exports = async function controlChecks({ check, newPage, sample, download
     await driven.waitingForKeys();
     assert.match(await driven.titleLine(), /^QUILLMAR - chosen\.pcx - /);
     assert.strictEqual(await page.$eval('#save-button', (b) => b.textContent), 'Save');
+    // The keys that follow go to the picture, not to the button.
+    await driven.type(['Space']);
+    assert.match(await driven.titleLine(), /^QUILLMAR - \*chosen\.pcx - /);
     await page.close();
   });
 

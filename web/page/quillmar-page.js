@@ -124,7 +124,11 @@
       return new Promise((resolve) => { waiter = resolve; });
     },
     pictureMode(on) {
-      if (on) body.dataset.state = 'picture';
+      // The keys go to the picture, not to the button that opened it.
+      if (on) {
+        body.dataset.state = 'picture';
+        if (isControl(document.activeElement)) view.focus({ preventScroll: true });
+      }
       screenView.setEditing(on);
       enableControls();
     },
