@@ -95,8 +95,8 @@ void BrowserFrontEnd::status_changed(const ProgramStatus& status) {
 }
 
 void BrowserFrontEnd::retitle() {
-    // In three parts, so that the page can shorten a long name in its middle
-    // and never the values after it.
+    // Split around the name, so that the page can shorten a long name in
+    // its middle and never the values after it.
     const std::string title = window_title(file_name_.c_str(), access_, status_);
     const std::string name = printable(file_name_);
     const std::size_t from = title.find(name);

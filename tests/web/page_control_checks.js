@@ -152,42 +152,42 @@ module.exports = async function controlChecks({ check, newPage, sample, download
     await page.close();
   });
 
-  // The boxes of the page's parts: none overlaps another, all are inside
+  // The boxes of what the page shows: none overlaps another, all are inside
   // the window.
-  async function partsApart(page, what) {
+  async function boxesApart(page, what) {
     const boxes = await page.evaluate(() => {
       const shown = (e) => e && !e.hidden && getComputedStyle(e).display !== 'none' && e.getClientRects().length > 0;
-      const parts = {};
+      const seen = {};
       for (const id of ['controls', 'view', 'zoom', 'title-line', 'messages', 'keys']) {
         const e = document.getElementById(id);
         if (!shown(e)) continue;
         const b = e.getBoundingClientRect();
         if (b.width === 0 || b.height === 0) continue;
-        // What is seen of it: a part scrolled inside the lines' area is cut
+        // What is seen of it: one scrolled inside the lines' area is cut
         // to that area.
         const clip = e.closest('footer') ? e.closest('footer').getBoundingClientRect() : b;
         const top = Math.max(b.top, clip.top);
         const bottom = Math.min(b.bottom, clip.bottom);
         if (bottom <= top) continue;
-        parts[id] = { left: b.left, right: b.right, top, bottom };
+        seen[id] = { left: b.left, right: b.right, top, bottom };
       }
-      return { parts, width: innerWidth, height: innerHeight };
+      return { seen, width: innerWidth, height: innerHeight };
     });
-    const names = Object.keys(boxes.parts);
+    const names = Object.keys(boxes.seen);
     for (const name of names) {
-      const b = boxes.parts[name];
+      const b = boxes.seen[name];
       assert(b.left >= -0.5 && b.top >= -0.5 && b.right <= boxes.width + 0.5 && b.bottom <= boxes.height + 0.5,
              `${what}: ${name} is outside the window: ${JSON.stringify(b)}`);
     }
     for (let i = 0; i < names.length; ++i) {
       for (let j = i + 1; j < names.length; ++j) {
-        const a = boxes.parts[names[i]];
-        const b = boxes.parts[names[j]];
+        const a = boxes.seen[names[i]];
+        const b = boxes.seen[names[j]];
         const apart = a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
         assert(apart, `${what}: ${names[i]} ${JSON.stringify(a)} overlaps ${names[j]} ${JSON.stringify(b)}`);
       }
     }
-    return boxes.parts;
+    return boxes.seen;
   }
   for (const [width, height] of [[320, 480], [1280, 800], [3840, 2160]]) {
     await check(`at ${width}x${height} the screen, the buttons and the lines stay apart after F1 and after ten refusals`, async () => {
@@ -199,13 +199,13 @@ module.exports = async function controlChecks({ check, newPage, sample, download
         await driven.putPrivateFile('layout.pcx', fs.readFileSync(sample));
         await driven.openPrivateFile('layout.pcx');
         await driven.type(['F1']);
-        let parts = await partsApart(page, 'after F1');
-        assert(parts.view && parts.controls, 'the view or the buttons are not seen');
+        let seen = await boxesApart(page, 'after F1');
+        assert(seen.view && seen.controls, 'the view or the buttons are not seen');
         // The grid's heading and letters are in the view.
         await driven.type(['F1']);
         await driven.putPrivateFile('layout.pcx', other);
         for (let i = 0; i < 10; ++i) await driven.type(['Ctrl+S']);
-        parts = await partsApart(page, 'after ten refusals');
+        seen = await boxesApart(page, 'after ten refusals');
         // Said once, counted.
         const lines = await page.$$eval('#messages div', (all) => all.map((l) => [l.textContent, l.dataset.count]));
         assert.deepStrictEqual(lines.map(([, count]) => count), ['10']);
