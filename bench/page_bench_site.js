@@ -52,11 +52,45 @@ async function openBenchSite(site, sample) {
   };
 }
 
+// The measures' own hook, put into the page before its scripts run, so that
+// the page the person loads carries none: when each frame the program gave
+// (a putImageData into the hidden #screen canvas) was painted into the view,
+// in window.quillmarFrameTimes, and how long after the last key event each
+// was, in window.quillmarKeyToFrame.
+function frameProbe() {
+  const frameTimes = [];
+  const keyToFrame = [];
+  window.quillmarFrameTimes = frameTimes;
+  window.quillmarKeyToFrame = keyToFrame;
+  let keyAt = null;
+  let framePending = false;
+  document.addEventListener('keydown', (event) => { keyAt = event.timeStamp; }, true);
+  const context = CanvasRenderingContext2D.prototype;
+  const putImageData = context.putImageData;
+  const drawImage = context.drawImage;
+  context.putImageData = function (...args) {
+    putImageData.apply(this, args);
+    if (this.canvas.id === 'screen') framePending = true;
+  };
+  context.drawImage = function (...args) {
+    drawImage.apply(this, args);
+    if (!framePending || this.canvas.id !== 'view') return;
+    framePending = false;
+    const now = performance.now();
+    frameTimes.push(now);
+    if (keyAt !== null) {
+      keyToFrame.push(now - keyAt);
+      keyAt = null;
+    }
+  };
+}
+
 // A page in a browser context of its own, without the HTTP cache: nothing
 // fetched or compiled for an earlier page is reused, as on a first visit.
 async function firstVisitPage(browser) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.evaluateOnNewDocument(frameProbe);
   await page.setCacheEnabled(false);
   await page.setViewport({ width: 1000, height: 800 });
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));

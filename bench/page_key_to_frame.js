@@ -1,8 +1,9 @@
 // A key to its painted frame in the page: the sample picture open in headless
 // chromium, real key presses (Right and Space in turn, so that the cursor
 // moves and then a colour changes), each sent once the program waits for a
-// key again. The page records, for each key it handles, the time from the
-// key event's timestamp to the painting of the frame that answers it.
+// key again. The measures' hook (page_bench_site.js) records, for each key,
+// the time from the key event's timestamp to the painting of the frame that
+// answers it.
 //
 // Usage: node page_key_to_frame.js SITE SAMPLE_PICTURE [keys, default 100]
 // Prints the median and 90th percentile against one frame at 60 Hz, the

@@ -1,9 +1,10 @@
 #include "web/browser_front_end.h"
 
-#include "front_ends/help_text.h"
 #include "front_ends/window_title.h"
 #include "front_ends/key_press.h"
+#include "machine/printable_text.h"
 #include "web/page_calls.h"
+#include "web/page_help_text.h"
 
 namespace quillmar {
 
@@ -94,7 +95,15 @@ void BrowserFrontEnd::status_changed(const ProgramStatus& status) {
 }
 
 void BrowserFrontEnd::retitle() {
-    page_status(window_title(file_name_.c_str(), access_, status_).c_str(), status_.edited ? 1 : 0);
+    // Split around the name, so that the page can shorten a long name in
+    // its middle and never the values after it.
+    const std::string title = window_title(file_name_.c_str(), access_, status_);
+    const std::string name = printable(file_name_);
+    const std::size_t from = title.find(name);
+    const std::size_t name_start = from == std::string::npos ? title.size() : from;
+    const std::size_t name_end = from == std::string::npos ? title.size() : from + name.size();
+    page_status(title.substr(0, name_start).c_str(), title.substr(name_start, name_end - name_start).c_str(),
+                title.substr(name_end).c_str(), status_.edited ? 1 : 0);
 }
 
 bool BrowserFrontEnd::tell_person(const char* text) {
@@ -102,7 +111,7 @@ bool BrowserFrontEnd::tell_person(const char* text) {
     return true;
 }
 
-void BrowserFrontEnd::show_help() { page_message(help_keys, 2); }
+void BrowserFrontEnd::show_help() { page_message(page_help_keys, 2); }
 
 void BrowserFrontEnd::error_reported(const char* line) { page_message(line, 0); }
 

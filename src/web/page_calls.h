@@ -15,6 +15,9 @@ int page_identify(double* size_and_time);                              // waits:
 int page_read(double position, std::uint8_t* buffer, int count);       // waits
 int page_write(double position, const std::uint8_t* data, int count);  // waits
 int page_commit();
+// The errno values the files answer with, by the browser's exception name,
+// as JSON: {"NotFoundError": ENOENT, ...}.
+void page_error_numbers_are(const char* json);
 
 // The screen: a 640x350 frame of RGBA pixels, and the next thing the person
 // does: {1, usage, modifiers, layout character, typed character} for a key,
@@ -22,7 +25,8 @@ int page_commit();
 void page_show_frame(const std::uint8_t* rgba);
 void page_wait_input(std::int32_t* event);                              // waits
 void page_picture_mode(int on);
-void page_status(const char* title, int edited);
+// The title as the desktop window has it, split around the file's name.
+void page_status(const char* before_name, const char* name, const char* after_name, int edited);
 // A line for the person: an error line (0), a message to read (1), the keys (2).
 void page_message(const char* text, int kind);
 }

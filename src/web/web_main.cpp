@@ -12,6 +12,8 @@
 #include "machine/video_adapter.h"
 #include "web/browser_files.h"
 #include "web/browser_front_end.h"
+#include "web/page_calls.h"
+#include "web/page_error_numbers.h"
 
 namespace {
 
@@ -24,6 +26,9 @@ public:
 
 int run_on_page(const char* picture_name, std::uint64_t serial) {
     using namespace quillmar;
+    // Before any file call, so that the page's refusals carry this library's
+    // numbers.
+    page_error_numbers_are(page_error_numbers_json().c_str());
     PcSettings settings;
     if (picture_name != nullptr) settings.arguments.push_back(picture_name);
     BrowserFiles files(picture_name != nullptr ? picture_name : "", serial);
