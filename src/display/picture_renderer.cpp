@@ -7,6 +7,7 @@
 
 #include "display/draw_layout.h"
 #include "display/packed_pixels.h"
+#include "picture/first_read.h"
 #include "picture/picture_header.h"
 #include "picture/run_decoder.h"
 
@@ -169,8 +170,8 @@ void draw_packed_row(Drawing& drawing, std::int32_t row) {
 
 }  // namespace
 
-void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video) {
-    const DrawLayout layout = compute_draw_layout(PictureHeader(stream.read_buffer));
+void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video, PictureView view) {
+    const DrawLayout layout = compute_draw_layout(PictureHeader(stream.read_buffer), view);
 
     std::int32_t row = layout.first_row;
     std::int32_t rows_left = layout.row_count;
@@ -194,6 +195,13 @@ void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video)
     for (; rows_left > 0 && !only_zeros_remain(stream); ++row, --rows_left) {
         draw_row(drawing, row);
     }
+}
+
+Fault redraw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video, PictureView view) {
+    video.clear_screen();
+    if (const Fault fault = read_data_again(file, stream)) return fault;
+    draw_picture(stream, file, video, view);
+    return stream.read_fault;
 }
 
 }  // namespace quillmar

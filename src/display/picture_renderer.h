@@ -10,14 +10,21 @@
 #pragma once
 
 #include "picture/picture_file.h"
+#include "picture/picture_view.h"
 #include "picture/picture_stream.h"
 #include "machine/video_adapter.h"
 
 namespace quillmar {
 
-// Computes the DrawLayout from the header and draws all its rows, starting
-// at the first data byte. The screen must hold colour 0, as the mode switch
-// leaves it.
-void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video);
+// Computes the DrawLayout from the header and the view and draws all its
+// rows, starting at the first data byte. The screen must hold colour 0, as
+// the mode switch leaves it.
+void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video, PictureView view = {});
+
+// The picture drawn again from the view, onto a cleared screen: the data are
+// coded row by row from their start, so they are read again from there,
+// through the same buffer. A fault when they could not be read (kept in the
+// stream's read_fault too).
+Fault redraw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video, PictureView view);
 
 }  // namespace quillmar

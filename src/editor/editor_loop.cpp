@@ -5,9 +5,12 @@
 #include <cstdio>
 
 #include "display/palette_loading.h"
+#include "display/picture_renderer.h"
 #include "editor/palette_grid.h"
+#include "editor/view_scrolling.h"
 #include "picture/file_unchanged.h"
 #include "picture/palette.h"
+#include "picture/picture_extent.h"
 
 namespace quillmar {
 
@@ -130,16 +133,35 @@ void report_status(const EditorState& editor, DosServices& dos) {
     status.cursor_on_register = true;
     status.register_index = static_cast<std::uint8_t>(editor.grid_cursor.column);
     status.register_value = editor.shown_palette()[editor.grid_cursor.column];
-    status.picture_width = editor.picture_extent.width;
-    status.picture_height = editor.picture_extent.height;
-    status.shown_width = editor.picture_extent.shown_width;
-    status.shown_height = editor.picture_extent.shown_height;
+    const PictureExtent extent = picture_extent(editor.picture_bounds, editor.view);
+    status.picture_width = extent.width;
+    status.picture_height = extent.height;
+    status.shown_width = extent.shown_width;
+    status.shown_height = extent.shown_height;
+    status.view_column = editor.view.column;
+    status.view_row = editor.view.row;
     dos.report_status(status);
+}
+
+// The picture drawn from `view`, and the grid's labels over it. A picture
+// that cannot be read again is told, and the editing goes on over what was
+// read of it: the palette and its edits are all in memory.
+void show_view(EditorState& editor, PictureView view, PictureStream& stream, PictureFile& file,
+               VideoAdapter& video) {
+    if (view == editor.view) return;
+    editor.view = view;
+    if (const Fault fault = redraw_picture(stream, file, video, view)) {
+        std::array<char, 64 + Fault::reason_capacity> text{};
+        std::snprintf(text.data(), text.size(), "The picture could not be read again: %s.", fault.text());
+        (void)file.dos.tell_person(text.data());
+    }
+    write_labels(video);
 }
 
 }  // namespace
 
-EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file, VideoAdapter& video) {
+EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& file, VideoAdapter& video) {
+    ReadBuffer& read_buffer = stream.read_buffer;
     editor.file_palette = editor.palette_table;
     // A Ctrl+S that could not save, with no save since that could: the run
     // ends by telling it.
@@ -148,6 +170,10 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
         draw_grid(editor, video);
         report_status(editor, file.dos);
         const InputEvent input = file.dos.wait_input();
+        if (input.wheel != 0) {
+            show_view(editor, view_after_wheel(input, editor.view, editor.picture_bounds), stream, file, video);
+            continue;
+        }
         if (input.click) {
             if (!take_click(editor, input.x, input.y)) continue;
             program_palette(editor.shown_palette(), video);
@@ -188,6 +214,9 @@ EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& 
             continue;
         } else if (key.scan == keys::function_key(1).scan) {
             file.dos.request_help();
+        } else if (const auto view = view_after_key(key, editor.view, editor.picture_bounds)) {
+            show_view(editor, *view, stream, file, video);
+            continue;
         } else {
             move_cursor(editor.grid_cursor, key.scan);
         }

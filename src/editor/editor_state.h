@@ -9,7 +9,7 @@
 
 #include "editor/grid_cursor.h"
 #include "picture/palette_value.h"
-#include "picture/picture_extent.h"
+#include "picture/picture_view.h"
 
 namespace quillmar {
 
@@ -33,8 +33,9 @@ struct EditorState {
     // place of the edited one.
     bool comparing = false;
     FlipHistory flip_history;
-    // For the title: how much of the picture the screen shows.
-    PictureExtent picture_extent;
+    // The picture's corners, and the part of it the screen shows.
+    PictureBounds picture_bounds;
+    PictureView view;
 
     const PaletteTable& shown_palette() const { return comparing ? file_palette : palette_table; }
 };

@@ -56,7 +56,13 @@ inline constexpr const char help_keys[] =
     "  F1                  these keys, in the window\n"
     "  Click on a bit      move the cursor there and flip the bit\n"
     "  Alt+Enter, F11      fullscreen on and off\n"
-    "  Ctrl+F5             save a PNG of the screen into the pictures folder\n";
+    "  Ctrl+F5             save a PNG of the screen into the pictures folder\n"
+    "  PgDn PgUp           show the picture a screen further down or up\n"
+    "  Home End            show its first or last rows\n"
+    "  Ctrl+Up Ctrl+Down   scroll up or down by a text row (14 pixels)\n"
+    "  Ctrl+Left Ctrl+Right  scroll left or right by 80 pixels\n"
+    "  Ctrl+Home           back to the picture's top left\n"
+    "  Mouse wheel         scroll by 3 text rows a notch; with Shift, sideways\n";
 
 inline constexpr const char help_settings[] =
     "\n"
@@ -66,8 +72,12 @@ inline constexpr const char help_settings[] =
     "  QUILLMAR_KEYS=\"Right*3 Space Enter\"\n"
     "                                keys typed before the keyboard's, split by\n"
     "                                blanks: key names, Ctrl+ and a letter\n"
-    "                                (Ctrl+Z), a character, or Click@X,Y, a\n"
-    "                                click on screen pixel X,Y (0-639, 0-349);\n"
+    "                                (Ctrl+Z) or an arrow, Home, End, PgUp or\n"
+    "                                PgDn, a character, Click@X,Y, a click on\n"
+    "                                screen pixel X,Y (0-639, 0-349), or\n"
+    "                                Wheel@X,Y,+N or -N, the wheel turned N\n"
+    "                                notches up (+) or down (-) over it\n"
+    "                                (Shift+Wheel@ sideways);\n"
     "                                *N repeats one N times, N at most 100000\n"
     "  QUILLMAR_SCREENSHOT=shot.png  a PNG of the screen as the picture closes;\n"
     "                                with %d in the name, one numbered PNG at\n"

@@ -15,8 +15,9 @@ namespace quillmar {
 // UTF-8 and no control), marked with the desktop's usual * while the palette
 // differs from the file's; why the save cannot write to it, if it cannot;
 // the register under the cursor with its EGA colour number and its colour;
-// and, when the screen shows only part of the picture, how much:
-// "QUILLMAR - *pic.pcx (read-only) - c 14h #AA5500 - 640x350 of 640x480".
+// and, when the screen shows only part of the picture, how much and from
+// which column and row:
+// "QUILLMAR - *pic.pcx (read-only) - c 14h #AA5500 - 640x350 at 0,130 of 640x480".
 inline std::string window_title(const char* file_name, WriteAccess access, const ProgramStatus& status = {}) {
     std::string title = "QUILLMAR - ";
     if (status.edited) title += '*';
@@ -32,8 +33,9 @@ inline std::string window_title(const char* file_name, WriteAccess access, const
         title += text;
     }
     if (status.partly_shown()) {
-        std::snprintf(text, sizeof text, " - %dx%d of %dx%d", static_cast<int>(status.shown_width),
-                      static_cast<int>(status.shown_height), static_cast<int>(status.picture_width),
+        std::snprintf(text, sizeof text, " - %dx%d at %d,%d of %dx%d", static_cast<int>(status.shown_width),
+                      static_cast<int>(status.shown_height), static_cast<int>(status.view_column),
+                      static_cast<int>(status.view_row), static_cast<int>(status.picture_width),
                       static_cast<int>(status.picture_height));
         title += text;
     }

@@ -44,6 +44,10 @@ public:
         std::int16_t x = 0, y = 0;
         const std::uint32_t input = calls_->wait_input(window_, rgb_bytes(frame), frame.serial, &x, &y);
         if ((input & window_input_click) != 0) return InputEvent::click_at(x, y);
+        if ((input & window_input_wheel) != 0) {
+            return InputEvent::wheel_at(x, y, static_cast<std::int16_t>(input & 0xFFFF),
+                                        (input & window_input_sideways) != 0);
+        }
         return KeyCode{static_cast<std::uint8_t>(input & 0xFF), static_cast<std::uint8_t>(input >> 8 & 0xFF)};
     }
     void show(const ScreenFrame& frame) override {

@@ -19,6 +19,9 @@ struct ProgramStatus {
     std::int32_t picture_height = 0;
     std::int32_t shown_width = 0;
     std::int32_t shown_height = 0;
+    // The picture's column and row at the screen's top left.
+    std::int32_t view_column = 0;
+    std::int32_t view_row = 0;
 
     bool partly_shown() const { return shown_width != picture_width || shown_height != picture_height; }
     friend bool operator==(const ProgramStatus&, const ProgramStatus&) = default;

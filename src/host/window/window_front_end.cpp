@@ -129,6 +129,23 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
             }
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            Input turn{false, {}, 0, 0, 0, false};
+            const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            const int up = event.wheel.y * flip, right = event.wheel.x * flip;
+            // A wheel that turns sideways goes right for x above 0, which
+            // is towards the person for the view's columns.
+            const bool sideways = up == 0 || (SDL_GetModState() & KMOD_SHIFT) != 0;
+            const int notches = up != 0 ? up : -right;
+            int mouse_x = 0, mouse_y = 0;
+            (void)SDL_GetMouseState(&mouse_x, &mouse_y);
+            if (notches != 0 && clicked_pixel(mouse_x, mouse_y, turn.x, turn.y)) {
+                turn.wheel = static_cast<std::int16_t>(std::clamp(notches, -1000, 1000));
+                turn.sideways = sideways;
+                return turn;
+            }
+            break;
+        }
         case SDL_KEYDOWN: {
             const KeyPress press = classify_key_press(event.key.keysym);
             drop_text_ = press.kind != KeyPressKind::text;

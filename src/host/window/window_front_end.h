@@ -44,12 +44,16 @@ public:
 
     void entered_graphics_mode();
     void leaving_graphics_mode() { close_window(); }
-    // A key, or a left click on a pixel of the 640x350 screen.
+    // A key, a left click on a pixel of the 640x350 screen, or notches of
+    // the wheel turned over one (above 0 away from the person; sideways
+    // with Shift or for a wheel that turns sideways).
     struct Input {
         bool click = false;
         KeyCode key;
         std::int16_t x = 0;
         std::int16_t y = 0;
+        std::int16_t wheel = 0;
+        bool sideways = false;
     };
     Input wait_input(const std::uint8_t* rgb, std::uint64_t serial);
     void set_picture_name(const char* name) { picture_name_ = name; }

@@ -88,6 +88,12 @@ std::uint32_t wait_input(QuillmarWindow* window, const std::uint8_t* rgb, std::u
         *y = input.y;
         return window_input_click;
     }
+    if (input.wheel != 0) {
+        *x = input.x;
+        *y = input.y;
+        return window_input_wheel | (input.sideways ? window_input_sideways : 0) |
+               static_cast<std::uint16_t>(input.wheel);
+    }
     return static_cast<std::uint32_t>(input.key.scan << 8 | input.key.character);
 }
 
