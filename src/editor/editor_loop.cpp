@@ -88,6 +88,7 @@ void saved(EditorState& editor) {
     }
     editor.file_palette = editor.palette_table;
     editor.comparing = false;
+    editor.no_palette_in_file = false;
 }
 
 // Where a click lands on the grid: a bit cell moves the cursor there and
@@ -130,6 +131,7 @@ void report_status(const EditorState& editor, DosServices& dos) {
     ProgramStatus status;
     status.edited = editor.palette_table != editor.file_palette;
     status.comparing = editor.comparing;
+    status.no_palette_in_file = editor.no_palette_in_file;
     status.cursor_on_register = true;
     status.register_index = static_cast<std::uint8_t>(editor.grid_cursor.column);
     status.register_value = editor.shown_palette()[editor.grid_cursor.column];

@@ -33,6 +33,9 @@ struct EditorState {
     // place of the edited one.
     bool comparing = false;
     FlipHistory flip_history;
+    // The file holds no palette and the default one is shown, until a save
+    // writes it.
+    bool no_palette_in_file = false;
     // The picture's corners, and the part of it the screen shows.
     PictureBounds picture_bounds;
     PictureView view;

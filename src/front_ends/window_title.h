@@ -14,6 +14,7 @@ namespace quillmar {
 // The program and the file (printable, so that the desktop is handed valid
 // UTF-8 and no control), marked with the desktop's usual * while the palette
 // differs from the file's; why the save cannot write to it, if it cannot;
+// that the file has no palette and the default one is shown;
 // the register under the cursor with its EGA colour number and its colour;
 // and, when the screen shows only part of the picture, how much and from
 // which column and row:
@@ -24,6 +25,7 @@ inline std::string window_title(const char* file_name, WriteAccess access, const
     title += printable(file_name);
     if (access == WriteAccess::read_only || access == WriteAccess::write_protected) title += " (read-only)";
     if (access == WriteAccess::in_use) title += " (in use)";
+    if (status.no_palette_in_file) title += " - no palette in the file: the default shown";
     if (status.comparing) title += " - comparing with the file";
     char text[64];
     if (status.cursor_on_register) {

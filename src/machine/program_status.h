@@ -11,6 +11,7 @@ namespace quillmar {
 struct ProgramStatus {
     bool edited = false;                 // the palette differs from the file's
     bool comparing = false;              // Tab: the file's palette is shown
+    bool no_palette_in_file = false;     // the default palette is shown for a file with none
     bool cursor_on_register = false;     // the editor's cursor is on the grid
     std::uint8_t register_index = 0;     // 0 to 15, letters a to p
     std::uint8_t register_value = 0;     // the value shown for it, 00h to 3Fh
