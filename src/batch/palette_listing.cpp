@@ -3,6 +3,7 @@
 #include "batch/batch_output.h"
 #include "driver/error_line.h"
 #include "driver/picture_opening.h"
+#include "machine/ega_card.h"
 #include "picture/palette.h"
 #include "picture/picture_header.h"
 
@@ -18,7 +19,13 @@ bool read_palette_of(Program& program, const char* name, PicturePalette& picture
     const bool read = read_editable_header(program, error);
     if (read) {
         const PictureHeader header(program.stream.read_buffer);
-        read_palette_table(header, picture.palette);
+        // As the editor shows it.
+        picture.no_palette = has_no_palette(header);
+        if (picture.no_palette) {
+            picture.palette = default_ega_palette;
+        } else {
+            read_palette_table(header, picture.palette);
+        }
         const std::uint8_t* colormap = header.Colormap();
         for (std::size_t i = 0; i < 16; ++i) {
             for (std::size_t c = 0; c < 3; ++c) picture.colormap[i][c] = colormap[3 * i + c];

@@ -71,6 +71,7 @@ void write_text(const PicturePalette& picture, bool among_several, PaletteTextBu
         out.append(picture.name);
         out.append(":\n");
     }
+    if (picture.no_palette) out.append("no palette in the file: the default shown\n");
     for (std::size_t i = 0; i < 16; ++i) {
         const PaletteValue value = picture.palette[i];
         const Rgb shown = palette_rgb(value);
