@@ -38,11 +38,13 @@ constexpr PictureSize smaller{320, 200};
 bool under_the_grid(int x, int y) { return x >= 61 * 8 && x < 79 * 8 && y >= 1 * 14 && y < 9 * 14; }
 
 // The screen as the picture drawn from (column, row): pixel (x, y) shows the
-// picture's pixel (column + x, row + y), and colour 0 past its edges.
-::testing::AssertionResult shows_view(const Snapshot& frame, PictureSize size, int column, int row) {
+// picture's pixel (column + x, row + y), and colour 0 past its edges; under
+// the grid too once it is hidden.
+::testing::AssertionResult shows_view(const Snapshot& frame, PictureSize size, int column, int row,
+                                      bool grid_hidden = false) {
     for (int y = 0; y < screen_height; ++y) {
         for (int x = 0; x < screen_width; ++x) {
-            if (under_the_grid(x, y)) continue;
+            if (!grid_hidden && under_the_grid(x, y)) continue;
             const int px = column + x, py = row + y;
             const int expected = px < size.width && py < size.height ? varied_colour(px, py) : 0;
             if (frame.colour(x, y) != expected) {
@@ -173,6 +175,21 @@ TEST(Scrolling, ReadsTheDataAgainForEveryView) {
     ASSERT_EQ(ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run().exit_code, 0);
     EXPECT_TRUE(shows_view(front_end.snapshots[3], larger, 0, 418));
     EXPECT_TRUE(shows_view(front_end.snapshots[5], larger, 80, 0));
+}
+
+// With the grid hidden the whole screen is the view, and a click picks the
+// register of the picture's pixel there.
+TEST(Scrolling, WithTheGridHiddenAndAClickOnTheView) {
+    MemoryFiles files("pic.pcx", testing::pcx_picture(larger.width, larger.height, varied_colour));
+    ViewingFrontEnd front_end({key_for_character('g'), keys::end, keys::ctrl_right, InputEvent::click_at(501, 20),
+                               key_for_character('G')});
+    const testing::FinishedRun run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    ASSERT_EQ(run.exit_code, 0) << run.standard_error;
+    EXPECT_TRUE(shows_view(front_end.snapshots[1], larger, 0, 0, true));
+    EXPECT_TRUE(shows_view(front_end.snapshots[3], larger, 80, 418, true));
+    EXPECT_EQ(run.program->editor.grid_cursor.column, varied_colour(80 + 501, 418 + 20));
+    EXPECT_TRUE(front_end.titles[3].ends_with(" - grid hidden - 640x350 at 80,418 of 1024x768")) << front_end.titles[3];
+    EXPECT_TRUE(shows_view(front_end.snapshots[5], larger, 80, 418));
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ EditorEnd read_and_edit(Program& program, ErrorLine& error, bool& failed) {
         (void)close_picture_file(file);
         return {};
     }
-    write_labels(program.video);
     failed = false;
     return run_editor(program.editor, stream, file, program.video);
 }

@@ -31,36 +31,45 @@ void move_cursor(GridCursor& cursor, std::uint8_t scan) {
     }
 }
 
-void flip(EditorState& editor, GridCursor cell) {
-    editor.palette_table[cell.column] ^= bit_of_grid_row(cell.row);
-}
-
-// Space: the bit under the cursor flipped, and the flip recorded for undo;
-// what could be redone is gone.
-void flip_under_cursor(EditorState& editor) {
+// Records an edit of the cursor's register to `value` for undo, and makes
+// it; what could be redone is gone. An edit ends H's showing of a register:
+// the person sees what they changed.
+void edit_register(EditorState& editor, PaletteValue value) {
     FlipHistory& history = editor.flip_history;
     if (history.done == FlipHistory::capacity) {
         std::copy(history.flips.begin() + 1, history.flips.end(), history.flips.begin());
         --history.done;
     }
-    history.flips[history.done++] = editor.grid_cursor;
+    PaletteValue& edited = editor.palette_table[editor.grid_cursor.column];
+    history.flips[history.done++] = {editor.grid_cursor, edited, value};
     history.recorded = history.done;
-    flip(editor, editor.grid_cursor);
+    edited = value;
+    editor.showing_register = false;
 }
 
-// Undo and redo flip the recorded cell again and bring the cursor to it.
+// Space: the bit under the cursor flipped.
+void flip_under_cursor(EditorState& editor) {
+    const PaletteValue value = editor.palette_table[editor.grid_cursor.column];
+    edit_register(editor, static_cast<PaletteValue>(value ^ bit_of_grid_row(editor.grid_cursor.row)));
+}
+
+// Undo and redo put the recorded register back and bring the cursor to it.
 void undo(EditorState& editor) {
     FlipHistory& history = editor.flip_history;
     if (history.done == 0) return;
-    editor.grid_cursor = history.flips[--history.done];
-    flip(editor, editor.grid_cursor);
+    const PaletteEdit& edit = history.flips[--history.done];
+    editor.grid_cursor = edit.cursor;
+    editor.palette_table[edit.cursor.column] = edit.before;
+    editor.showing_register = false;
 }
 
 void redo(EditorState& editor) {
     FlipHistory& history = editor.flip_history;
     if (history.done == history.recorded) return;
-    editor.grid_cursor = history.flips[history.done++];
-    flip(editor, editor.grid_cursor);
+    const PaletteEdit& edit = history.flips[history.done++];
+    editor.grid_cursor = edit.cursor;
+    editor.palette_table[edit.cursor.column] = edit.after;
+    editor.showing_register = false;
 }
 
 // During a compare, a key or click that would flip a bit (Space, a click on
@@ -91,12 +100,28 @@ void saved(EditorState& editor) {
     editor.no_palette_in_file = false;
 }
 
+// The BIOS's text cells of the picture mode, which the grid is drawn in.
+constexpr int cell_width = screen_width / text_columns;
+
+// The grid's whole corner, labels included: text rows 1 to 8, columns 61
+// to 78.
+bool in_grid_corner(std::int16_t x, std::int16_t y) {
+    const int column = x / cell_width, row = y / cell_height;
+    return column >= grid_left_column - 1 && column < grid_left_column + grid_registers + 1 &&
+           row >= grid_top_row - 2 && row < grid_top_row + grid_bit_rows;
+}
+
 // Where a click lands on the grid: a bit cell moves the cursor there and
 // flips the bit (during a compare it only ends the compare); a register's
-// letter moves the cursor to that register. False for a click anywhere else.
-bool take_click(EditorState& editor, std::int16_t x, std::int16_t y) {
-    // The BIOS's text cells of the picture mode, which the grid is drawn in.
-    constexpr int cell_width = screen_width / text_columns;
+// letter moves the cursor to that register; the rest of the grid's corner
+// does nothing. A click on the picture (anywhere, while the grid is hidden)
+// moves the cursor to the register of the pixel clicked, flipping nothing.
+// False when nothing changed.
+bool take_click(EditorState& editor, VideoAdapter& video, std::int16_t x, std::int16_t y) {
+    if (editor.grid_hidden || !in_grid_corner(x, y)) {
+        editor.grid_cursor.column = video.pixel_colour(x, y);
+        return true;
+    }
     const int column = x / cell_width - grid_left_column;
     const int row = y / cell_height - grid_top_row;
     if (column < 0 || column >= grid_registers || row < -1 || row >= grid_bit_rows) return false;
@@ -106,6 +131,34 @@ bool take_click(EditorState& editor, std::int16_t x, std::int16_t y) {
     editor.grid_cursor.row = static_cast<std::uint16_t>(row);
     flip_under_cursor(editor);
     return true;
+}
+
+// The value of a hex digit's character, or -1.
+int hex_digit(std::uint8_t character) {
+    if (character >= '0' && character <= '9') return character - '0';
+    if (character >= 'a' && character <= 'f') return character - 'a' + 10;
+    if (character >= 'A' && character <= 'F') return character - 'A' + 10;
+    return -1;
+}
+
+template <typename... Values>
+void set_note(EditorState& editor, const char* format, Values... values) {
+    std::snprintf(editor.note.data(), editor.note.size(), format, values...);
+}
+
+// A second hex digit after the first: the cursor's register set to the
+// EGA colour number they make, as one edit; a number over 3Fh sets nothing
+// and says why. During a compare it only ends the compare, as a flip would.
+void take_second_digit(EditorState& editor, int first, int second) {
+    const int value = first * 16 + second;
+    if (value > 0x3F) {
+        set_note(editor, "%02Xh is no EGA colour (00h to 3Fh): nothing set", value);
+        return;
+    }
+    if (end_compare(editor)) return;
+    if (editor.palette_table[editor.grid_cursor.column] != value) {
+        edit_register(editor, static_cast<PaletteValue>(value));
+    }
 }
 
 // Tells the person why the save could not write. A file that another
@@ -142,22 +195,29 @@ void report_status(const EditorState& editor, DosServices& dos) {
     status.shown_height = extent.shown_height;
     status.view_column = editor.view.column;
     status.view_row = editor.view.row;
+    status.grid_hidden = editor.grid_hidden;
+    status.showing_register = editor.showing_register;
+    status.typed_digit = static_cast<std::int8_t>(editor.typed_digit);
+    status.note = editor.note;
     dos.report_status(status);
 }
 
-// The picture drawn from `view`, and the grid's labels over it. A picture
+// The picture drawn from `view`, under the grid drawn at the next wait. A picture
 // that cannot be read again is told, and the editing goes on over what was
 // read of it: the palette and its edits are all in memory.
-void show_view(EditorState& editor, PictureView view, PictureStream& stream, PictureFile& file,
-               VideoAdapter& video) {
-    if (view == editor.view) return;
-    editor.view = view;
+void redraw(PictureStream& stream, PictureFile& file, VideoAdapter& video, PictureView view) {
     if (const Fault fault = redraw_picture(stream, file, video, view)) {
         std::array<char, 64 + Fault::reason_capacity> text{};
         std::snprintf(text.data(), text.size(), "The picture could not be read again: %s.", fault.text());
         (void)file.dos.tell_person(text.data());
     }
-    write_labels(video);
+}
+
+void show_view(EditorState& editor, PictureView view, PictureStream& stream, PictureFile& file,
+               VideoAdapter& video) {
+    if (view == editor.view) return;
+    editor.view = view;
+    redraw(stream, file, video, view);
 }
 
 }  // namespace
@@ -169,20 +229,42 @@ EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& fi
     // ends by telling it.
     Fault unsaved;
     for (;;) {
-        draw_grid(editor, video);
+        if (!editor.grid_hidden) draw_grid(editor, video);
         report_status(editor, file.dos);
         const InputEvent input = file.dos.wait_input();
+        // A word in the title is for the key that made it.
+        editor.note = {};
         if (input.wheel != 0) {
             show_view(editor, view_after_wheel(input, editor.view, editor.picture_bounds), stream, file, video);
             continue;
         }
         if (input.click) {
-            if (!take_click(editor, input.x, input.y)) continue;
-            program_palette(editor.shown_palette(), video);
+            editor.typed_digit = -1;
+            if (!take_click(editor, video, input.x, input.y)) continue;
+            program_palette(editor.screen_palette(), video);
             continue;
         }
         const KeyCode key = input.key;
         const std::uint8_t character = key.character;
+        const int digit = hex_digit(character);
+        if (editor.typed_digit >= 0) {
+            const int first = editor.typed_digit;
+            editor.typed_digit = -1;
+            if (digit >= 0) {
+                take_second_digit(editor, first, digit);
+                program_palette(editor.screen_palette(), video);
+                continue;
+            }
+            // Esc only takes the first digit back; any other key does what
+            // it does.
+            if (character == keys::esc.character) {
+                set_note(editor, "typing of a value cancelled");
+                continue;
+            }
+        } else if (digit >= 0) {
+            editor.typed_digit = digit;
+            continue;
+        }
         if (character == keys::esc.character) return {false, unsaved};
         if (character == keys::enter.character) {
             const Fault fault = write_back_palette(editor.palette_table, read_buffer, file);
@@ -205,6 +287,11 @@ EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& fi
             if (!end_compare(editor)) redo(editor);
         } else if (character == keys::tab.character) {
             editor.comparing = !editor.comparing;
+        } else if (character == 'g' || character == 'G') {
+            editor.grid_hidden = !editor.grid_hidden;
+            if (editor.grid_hidden) redraw(stream, file, video, editor.view);
+        } else if (character == 'h' || character == 'H') {
+            editor.showing_register = !editor.showing_register;
         } else if (character == ctrl_s) {
             unsaved = write_back_palette(editor.palette_table, read_buffer, file);
             if (unsaved) {
@@ -222,7 +309,7 @@ EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& fi
         } else {
             move_cursor(editor.grid_cursor, key.scan);
         }
-        program_palette(editor.shown_palette(), video);
+        program_palette(editor.screen_palette(), video);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "machine/file_layer.h"
@@ -15,7 +16,9 @@ namespace quillmar {
 // UTF-8 and no control), marked with the desktop's usual * while the palette
 // differs from the file's; why the save cannot write to it, if it cannot;
 // that the file has no palette and the default one is shown;
-// the register under the cursor with its EGA colour number and its colour;
+// the register under the cursor with its EGA colour number and its colour,
+// the first digit of a value being typed for it, whether only its pixels are
+// shown, whether the grid is hidden, a word about the last key;
 // and, when the screen shows only part of the picture, how much and from
 // which column and row:
 // "QUILLMAR - *pic.pcx (read-only) - c 14h #AA5500 - 640x350 at 0,130 of 640x480".
@@ -33,6 +36,20 @@ inline std::string window_title(const char* file_name, WriteAccess access, const
         std::snprintf(text, sizeof text, " - %c %02Xh #%02X%02X%02X", 'a' + (status.register_index & 0x0F),
                       status.register_value & 0x3F, colour.red, colour.green, colour.blue);
         title += text;
+    }
+    if (status.typed_digit >= 0) {
+        std::snprintf(text, sizeof text, " - %c := %X_", 'a' + (status.register_index & 0x0F),
+                      static_cast<unsigned>(status.typed_digit & 0x0F));
+        title += text;
+    }
+    if (status.showing_register) {
+        std::snprintf(text, sizeof text, " - only %c's pixels shown, in white", 'a' + (status.register_index & 0x0F));
+        title += text;
+    }
+    if (status.grid_hidden) title += " - grid hidden";
+    if (status.note[0] != '\0') {
+        title += " - ";
+        title += printable(std::string(status.note.data(), strnlen(status.note.data(), status.note.size())).c_str());
     }
     if (status.partly_shown()) {
         std::snprintf(text, sizeof text, " - %dx%d at %d,%d of %dx%d", static_cast<int>(status.shown_width),

@@ -4,6 +4,7 @@
 // much of the picture the screen shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace quillmar {
@@ -23,6 +24,11 @@ struct ProgramStatus {
     // The picture's column and row at the screen's top left.
     std::int32_t view_column = 0;
     std::int32_t view_row = 0;
+
+    bool grid_hidden = false;            // G: the picture is seen under the grid
+    bool showing_register = false;       // H: only the cursor's register's pixels are seen
+    std::int8_t typed_digit = -1;        // the first of two hex digits typed, or -1
+    std::array<char, 64> note{};         // a word about the last key, or empty
 
     bool partly_shown() const { return shown_width != picture_width || shown_height != picture_height; }
     friend bool operator==(const ProgramStatus&, const ProgramStatus&) = default;
