@@ -177,6 +177,30 @@ TEST(Scrolling, ReadsTheDataAgainForEveryView) {
     EXPECT_TRUE(shows_view(front_end.snapshots[5], larger, 80, 0));
 }
 
+// A view further down than where the last drawing stopped goes on from
+// there, however many reads of the buffer the rows between take; any other
+// reads the data again from their start.
+TEST(Scrolling, GoesOnDownWithoutReadingAgain) {
+    constexpr PictureSize four_screens{640, 1400};
+    const Bytes picture = testing::pcx_picture(four_screens.width, four_screens.height, varied_colour);
+    ASSERT_GT(picture.size(), 4u * 61440u);
+    MemoryFiles down("pic.pcx", picture);
+    ViewingFrontEnd paging_down({keys::page_down, keys::page_down, keys::page_down});
+    ASSERT_EQ(ProgramHarness(down, {"pic.pcx"}).front_end(paging_down).run().exit_code, 0);
+    EXPECT_TRUE(shows_view(paging_down.snapshots[1], four_screens, 0, 350));
+    EXPECT_TRUE(shows_view(paging_down.snapshots[2], four_screens, 0, 700));
+    EXPECT_TRUE(shows_view(paging_down.snapshots[3], four_screens, 0, 1050));
+    EXPECT_EQ(down.seeks(), 0);
+
+    MemoryFiles back("pic.pcx", picture);
+    // Row 14 is above row 350, where the drawing after PgUp stopped.
+    ViewingFrontEnd paging_back({keys::page_down, keys::page_up, keys::ctrl_down});
+    ASSERT_EQ(ProgramHarness(back, {"pic.pcx"}).front_end(paging_back).run().exit_code, 0);
+    EXPECT_TRUE(shows_view(paging_back.snapshots[2], four_screens, 0, 0));
+    EXPECT_TRUE(shows_view(paging_back.snapshots[3], four_screens, 0, 14));
+    EXPECT_EQ(back.seeks(), 2);
+}
+
 // With the grid hidden the whole screen is the view, and a click picks the
 // register of the picture's pixel there.
 TEST(Scrolling, WithTheGridHiddenAndAClickOnTheView) {

@@ -49,7 +49,7 @@ EditorEnd read_and_edit(Program& program, ErrorLine& error, bool& failed) {
 
     program.editor.no_palette_in_file = load_palette(header, program.editor.palette_table, program.video);
     program.editor.picture_bounds = picture_bounds(header);
-    draw_picture(stream, file, program.video);
+    program.editor.rows_taken = draw_picture(stream, file, program.video);
     // A picture cut short by a failing disk is not the file's picture: it is
     // neither shown for editing nor saved into.
     if (stream.read_fault) {

@@ -205,8 +205,10 @@ void report_status(const EditorState& editor, DosServices& dos) {
 // The picture drawn from `view`, under the grid drawn at the next wait. A picture
 // that cannot be read again is told, and the editing goes on over what was
 // read of it: the palette and its edits are all in memory.
-void redraw(PictureStream& stream, PictureFile& file, VideoAdapter& video, PictureView view) {
-    if (const Fault fault = redraw_picture(stream, file, video, view)) {
+void redraw(EditorState& editor, PictureStream& stream, PictureFile& file, VideoAdapter& video) {
+    const RedrawResult drawn = redraw_picture(stream, file, video, editor.view, editor.rows_taken);
+    editor.rows_taken = drawn.rows_taken;
+    if (const Fault& fault = drawn.fault) {
         std::array<char, 64 + Fault::reason_capacity> text{};
         std::snprintf(text.data(), text.size(), "The picture could not be read again: %s.", fault.text());
         (void)file.dos.tell_person(text.data());
@@ -217,7 +219,7 @@ void show_view(EditorState& editor, PictureView view, PictureStream& stream, Pic
                VideoAdapter& video) {
     if (view == editor.view) return;
     editor.view = view;
-    redraw(stream, file, video, view);
+    redraw(editor, stream, file, video);
 }
 
 }  // namespace
@@ -289,7 +291,7 @@ EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& fi
             editor.comparing = !editor.comparing;
         } else if (character == 'g' || character == 'G') {
             editor.grid_hidden = !editor.grid_hidden;
-            if (editor.grid_hidden) redraw(stream, file, video, editor.view);
+            if (editor.grid_hidden) redraw(editor, stream, file, video);
         } else if (character == 'h' || character == 'H') {
             editor.showing_register = !editor.showing_register;
         } else if (character == ctrl_s) {

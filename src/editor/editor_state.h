@@ -50,6 +50,9 @@ struct EditorState {
     // The picture's corners, and the part of it the screen shows.
     PictureBounds picture_bounds;
     PictureView view;
+    // The file rows the picture's stream stands past since its last
+    // drawing, or -1 when that is not known.
+    std::int64_t rows_taken = -1;
 
     // G: the grid is not drawn, and the picture is seen under it.
     bool grid_hidden = false;
