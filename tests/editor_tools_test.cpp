@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <ostream>
 #include <set>
 #include <string>
@@ -197,6 +198,92 @@ TEST(TypedValue, IsSavedAsAnyEdit) {
     // Register c 14h: red AAh, green 55h, blue 00h.
     EXPECT_EQ(Bytes(image.begin() + 16 + 6, image.begin() + 16 + 9), (Bytes{0xAA, 0x55, 0x00}));
 }
+
+const KeyCode ctrl_c{0x03, 0x2E};
+const KeyCode ctrl_v{0x16, 0x2F};
+
+struct ClipboardCase {
+    const char* name;
+    std::vector<InputEvent> input;
+    Palette registers;   // at the last wait
+    std::string title_end;
+};
+
+void PrintTo(const ClipboardCase& c, std::ostream* out) { *out << c.name; }
+
+class RunClipboardTest : public ::testing::TestWithParam<ClipboardCase> {};
+
+// A headless run has no system clipboard: what Ctrl+C copies is kept for
+// the run, and Ctrl+V pastes it.
+TEST_P(RunClipboardTest, CopiesAColourFromRegisterToRegister) {
+    const ClipboardCase& c = GetParam();
+    ToolRun tools(c.input);
+    ASSERT_EQ(tools.run.exit_code, 0) << tools.run.standard_error;
+    EXPECT_EQ(tools.last().palette, c.registers);
+    EXPECT_TRUE(tools.last_title().ends_with(c.title_end)) << tools.last_title();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, RunClipboardTest,
+    ::testing::Values(
+        ClipboardCase{"copy", {keys::right, keys::right, ctrl_c}, ega_palette, " - c 02h #00AA00 - #00AA00 copied"},
+        ClipboardCase{"copy_then_paste", {keys::right, keys::right, ctrl_c, keys::right, ctrl_v}, with(3, 0x02),
+                      " - *pic.pcx - d 02h #00AA00"},
+        ClipboardCase{"paste_is_one_undo_step", {keys::left, ctrl_c, keys::right, ctrl_v, ctrl_z}, ega_palette,
+                      " - pic.pcx - a 00h #000000"},
+        ClipboardCase{"paste_redone", {keys::left, ctrl_c, keys::right, ctrl_v, ctrl_z, ctrl_y}, with(0, 0x3F),
+                      " - *pic.pcx - a 3Fh #FFFFFF"},
+        ClipboardCase{"paste_of_the_same_colour", {ctrl_c, ctrl_v}, ega_palette, " - pic.pcx - a 00h #000000"},
+        ClipboardCase{"nothing_copied_yet", {ctrl_v}, ega_palette, " - a 00h #000000 - nothing to paste"},
+        ClipboardCase{"paste_during_a_compare", {keys::left, ctrl_c, keys::right, keys::tab, ctrl_v}, ega_palette,
+                      " - pic.pcx - a 00h #000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A clipboard the test fills, as another program would.
+class FilledClipboard final : public ViewingFrontEnd {
+public:
+    FilledClipboard(std::vector<InputEvent> input, std::string text) : ViewingFrontEnd(std::move(input)), text_(std::move(text)) {}
+    bool paste_text(char* text, std::size_t capacity) override {
+        std::snprintf(text, capacity, "%s", text_.c_str());
+        return true;
+    }
+
+private:
+    std::string text_;
+};
+
+struct PastedCase {
+    const char* name;
+    std::string clipboard;
+    Palette registers;
+    std::string title_end;
+};
+
+void PrintTo(const PastedCase& c, std::ostream* out) { *out << c.name; }
+
+class PastedTextTest : public ::testing::TestWithParam<PastedCase> {};
+
+TEST_P(PastedTextTest, SetsTheCursorsRegisterOrSaysWhy) {
+    const PastedCase& c = GetParam();
+    MemoryFiles files("pic.pcx", band_picture());
+    FilledClipboard front_end({keys::right, keys::right, ctrl_v}, c.clipboard);
+    const testing::FinishedRun run = ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run();
+    ASSERT_EQ(run.exit_code, 0) << run.standard_error;
+    EXPECT_EQ(front_end.snapshots.at(3).palette, c.registers);
+    EXPECT_TRUE(front_end.titles.at(3).ends_with(c.title_end)) << front_end.titles.at(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pasted, PastedTextTest,
+    ::testing::Values(
+        PastedCase{"a_number", "0x3F", with(2, 0x3F), " - *pic.pcx - c 3Fh #FFFFFF"},
+        PastedCase{"an_ega_colour", "rgb(170, 85, 0)", with(2, 0x14), " - *pic.pcx - c 14h #AA5500"},
+        PastedCase{"a_colour_off_the_ega", "#A05A0A", with(2, 0x14),
+                   " - *pic.pcx - c 14h #AA5500 - taken to the nearest EGA colour, #AA5500"},
+        PastedCase{"no_colour", "brown", ega_palette, " - c 02h #00AA00 - no colour to paste: brown"},
+        // Another program's text reaches the title printable.
+        PastedCase{"controls", "\x1b]0;x\x07", ega_palette, " - c 02h #00AA00 - no colour to paste: \\x1b]0;x\\x07"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillmar

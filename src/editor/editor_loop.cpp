@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "display/palette_loading.h"
 #include "display/picture_renderer.h"
 #include "editor/palette_grid.h"
 #include "editor/view_scrolling.h"
 #include "picture/file_unchanged.h"
+#include "picture/colour_text.h"
 #include "picture/palette.h"
 #include "picture/picture_extent.h"
 
@@ -17,7 +19,9 @@ namespace quillmar {
 namespace {
 
 // Control characters of the editor's keys, as the keyboard gives them.
+constexpr std::uint8_t ctrl_c = 0x03;
 constexpr std::uint8_t ctrl_s = 0x13;
+constexpr std::uint8_t ctrl_v = 0x16;
 constexpr std::uint8_t ctrl_y = 0x19;
 constexpr std::uint8_t ctrl_z = 0x1A;
 
@@ -161,6 +165,42 @@ void take_second_digit(EditorState& editor, int first, int second) {
     }
 }
 
+// Ctrl+C: the colour the grid shows for the cursor's register, as #RRGGBB,
+// which other programs take.
+void copy_colour(EditorState& editor, DosServices& dos) {
+    const Rgb colour = palette_rgb(editor.shown_palette()[editor.grid_cursor.column]);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
+    if (dos.copy_text(text)) {
+        set_note(editor, "%s copied", text);
+    } else {
+        set_note(editor, "could not copy to the clipboard");
+    }
+}
+
+// Ctrl+V: the cursor's register set from the clipboard's EGA colour number
+// or colour, as one edit, a colour off the EGA's taken to the nearest and
+// told; other text sets nothing, and says so. During a compare it only ends
+// the compare, as any edit.
+void paste_colour(EditorState& editor, DosServices& dos) {
+    std::array<char, 64> text{};
+    if (!dos.paste_text(text.data(), text.size())) {
+        set_note(editor, "nothing to paste");
+        return;
+    }
+    const std::optional<NearestEga> pasted = ega_colour_of_text(text.data());
+    if (!pasted) {
+        set_note(editor, "no colour to paste: %.30s", text.data());
+        return;
+    }
+    if (end_compare(editor)) return;
+    if (pasted->moved) {
+        const Rgb taken = palette_rgb(pasted->value);
+        set_note(editor, "taken to the nearest EGA colour, #%02X%02X%02X", taken.red, taken.green, taken.blue);
+    }
+    if (editor.palette_table[editor.grid_cursor.column] != pasted->value) edit_register(editor, pasted->value);
+}
+
 // Tells the person why the save could not write. A file that another
 // program changed may be read again, as it is now: the person is offered
 // that, with the words that say the edits go with it.
@@ -289,6 +329,10 @@ EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& fi
             if (!end_compare(editor)) redo(editor);
         } else if (character == keys::tab.character) {
             editor.comparing = !editor.comparing;
+        } else if (character == ctrl_c) {
+            copy_colour(editor, file.dos);
+        } else if (character == ctrl_v) {
+            paste_colour(editor, file.dos);
         } else if (character == 'g' || character == 'G') {
             editor.grid_hidden = !editor.grid_hidden;
             if (editor.grid_hidden) redraw(editor, stream, file, video);

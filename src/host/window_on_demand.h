@@ -61,8 +61,21 @@ public:
     }
     void status_changed(const ProgramStatus& status) override {
         status_ = status;
-        if (window_ != nullptr) calls_->set_unsaved(window_, status_.edited);
+        if (window_ != nullptr) {
+            calls_->set_unsaved(window_, status_.edited);
+            calls_->set_typing_value(window_, status_.typed_digit >= 0);
+        }
         retitle();
+    }
+    // A window that could not be had keeps the text for the run, as a
+    // headless run does.
+    bool copy_text(const char* text) override {
+        if (window_ == nullptr) return FrontEnd::copy_text(text);
+        return calls_->copy_text(window_, printable(text).c_str());
+    }
+    bool paste_text(char* text, std::size_t capacity) override {
+        if (window_ == nullptr) return FrontEnd::paste_text(text, capacity);
+        return calls_->paste_text(window_, text, capacity);
     }
     bool tell_person(const char* text) override {
         if (window_ == nullptr) return false;

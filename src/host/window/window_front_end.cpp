@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -156,7 +157,8 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
                 break;
             }
             // Ctrl+[ too: the program takes any key of Esc's character as Esc.
-            if (press.kind == KeyPressKind::bios_key && press.key.character == keys::esc.character && unsaved_) {
+            if (press.kind == KeyPressKind::bios_key && press.key.character == keys::esc.character && unsaved_ &&
+                !typing_value_) {
                 // Esc held down asks once; quitting takes a press of its own.
                 if (event.key.repeat != 0) break;
                 if (asking_to_quit_) return {false, keys::esc};
@@ -189,6 +191,18 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
     screen_fault_ = fail();
     closed_ = true;
     return {false, keys::esc};
+}
+
+bool WindowFrontEnd::copy_text(const char* text) { return SDL_SetClipboardText(text) == 0; }
+
+bool WindowFrontEnd::paste_text(char* text, std::size_t capacity) {
+    if (capacity == 0 || SDL_HasClipboardText() != SDL_TRUE) return false;
+    char* held = SDL_GetClipboardText();
+    if (held == nullptr) return false;
+    const bool some = held[0] != '\0';
+    std::snprintf(text, capacity, "%s", held);
+    SDL_free(held);
+    return some;
 }
 
 // The pixel of the 640x350 screen under a point of the window, which shows

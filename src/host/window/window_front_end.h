@@ -58,6 +58,10 @@ public:
     Input wait_input(const std::uint8_t* rgb, std::uint64_t serial);
     void set_picture_name(const char* name) { picture_name_ = name; }
     void set_unsaved(bool unsaved) { unsaved_ = unsaved; }
+    void set_typing_value(bool typing) { typing_value_ = typing; }
+    // SDL's clipboard.
+    bool copy_text(const char* text);
+    bool paste_text(char* text, std::size_t capacity);
     void show_message(const char* title, const char* text);
     // True when the person chose to read the file again.
     bool offer_reload(const char* text);
@@ -91,6 +95,7 @@ private:
     std::string title_;   // the program's, shown whenever no note is
     std::string picture_name_;
     bool unsaved_ = false;
+    bool typing_value_ = false;   // Esc takes back a first digit, asking nothing
     WindowScaling scaling_;
     Fault screen_fault_;  // the window could not be opened
     bool video_started_ = false;

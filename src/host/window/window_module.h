@@ -58,9 +58,17 @@ struct QuillmarWindowCalls {
     // SIGINT or SIGTERM when one ended a wait for a key (which gave Esc);
     // else 0.
     int (*quit_signal)(const QuillmarWindow* window);
+    // The desktop's clipboard: `text` (printable) put on it, true when it
+    // took it; its text copied into `text` (NUL-terminated, cut to
+    // `capacity`), false when it holds none.
+    bool (*copy_text)(QuillmarWindow* window, const char* text);
+    bool (*paste_text)(QuillmarWindow* window, char* text, std::size_t capacity);
+    // Whether the program waits for the second digit of a value: Esc then
+    // only takes the first back, and asks nothing.
+    void (*set_typing_value)(QuillmarWindow* window, bool typing);
 };
 
-inline constexpr std::uint32_t quillmar_window_calls_version = 4;
+inline constexpr std::uint32_t quillmar_window_calls_version = 5;
 inline constexpr std::uint32_t window_input_click = 1u << 16;
 inline constexpr std::uint32_t window_input_wheel = 1u << 17;
 inline constexpr std::uint32_t window_input_sideways = 1u << 18;
