@@ -201,6 +201,17 @@ TEST(Scrolling, GoesOnDownWithoutReadingAgain) {
     EXPECT_EQ(back.seeks(), 2);
 }
 
+// A save moves the file's position to the colour map: the next view down
+// reads its data again rather than going on from there.
+TEST(Scrolling, GoesOnDownAfterASaveFromTheRightBytes) {
+    constexpr PictureSize four_screens{640, 1400};
+    MemoryFiles files("pic.pcx", testing::pcx_picture(four_screens.width, four_screens.height, varied_colour));
+    ViewingFrontEnd front_end({keys::page_down, keys::space, KeyCode{0x13, 0x1F}, keys::page_down, keys::page_down});
+    ASSERT_EQ(ProgramHarness(files, {"pic.pcx"}).front_end(front_end).run().exit_code, 0);
+    EXPECT_TRUE(shows_view(front_end.snapshots[4], four_screens, 0, 700));
+    EXPECT_TRUE(shows_view(front_end.snapshots[5], four_screens, 0, 1050));
+}
+
 // With the grid hidden the whole screen is the view, and a click picks the
 // register of the picture's pixel there.
 TEST(Scrolling, WithTheGridHiddenAndAClickOnTheView) {

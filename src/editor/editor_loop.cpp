@@ -201,6 +201,13 @@ void paste_colour(EditorState& editor, DosServices& dos) {
     if (editor.palette_table[editor.grid_cursor.column] != pasted->value) edit_register(editor, pasted->value);
 }
 
+// Enter's and Ctrl+S's save. It seeks and writes in the file, so the next
+// drawing cannot go on reading the data from where the last one stopped.
+Fault save_palette(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file) {
+    editor.rows_taken = -1;
+    return write_back_palette(editor.palette_table, read_buffer, file);
+}
+
 // Tells the person why the save could not write. A file that another
 // program changed may be read again, as it is now: the person is offered
 // that, with the words that say the edits go with it.
@@ -309,7 +316,7 @@ EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& fi
         }
         if (character == keys::esc.character) return {false, unsaved};
         if (character == keys::enter.character) {
-            const Fault fault = write_back_palette(editor.palette_table, read_buffer, file);
+            const Fault fault = save_palette(editor, read_buffer, file);
             // With a person at the screen, a refused save ends nothing: they
             // are told, and no edit is lost unless they ask to read the file
             // again.
@@ -339,7 +346,7 @@ EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& fi
         } else if (character == 'h' || character == 'H') {
             editor.showing_register = !editor.showing_register;
         } else if (character == ctrl_s) {
-            unsaved = write_back_palette(editor.palette_table, read_buffer, file);
+            unsaved = save_palette(editor, read_buffer, file);
             if (unsaved) {
                 if (tell_refused_save(file.dos, unsaved) == PersonAnswer::reload) return {false, {}, true};
             } else {
