@@ -174,7 +174,7 @@ void copy_colour(EditorState& editor, DosServices& dos) {
     if (dos.copy_text(text)) {
         set_note(editor, "%s copied", text);
     } else {
-        set_note(editor, "could not copy to the clipboard");
+        set_note(editor, "%s", "could not copy to the clipboard");
     }
 }
 
@@ -185,7 +185,7 @@ void copy_colour(EditorState& editor, DosServices& dos) {
 void paste_colour(EditorState& editor, DosServices& dos) {
     std::array<char, 64> text{};
     if (!dos.paste_text(text.data(), text.size())) {
-        set_note(editor, "nothing to paste");
+        set_note(editor, "%s", "nothing to paste");
         return;
     }
     const std::optional<NearestEga> pasted = ega_colour_of_text(text.data());
@@ -307,7 +307,7 @@ EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& fi
             // Esc only takes the first digit back; any other key does what
             // it does.
             if (character == keys::esc.character) {
-                set_note(editor, "typing of a value cancelled");
+                set_note(editor, "%s", "typing of a value cancelled");
                 continue;
             }
         } else if (digit >= 0) {
