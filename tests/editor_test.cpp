@@ -641,8 +641,11 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"on_a_bit_letter", {click_in_cell(4, 61)}, {0, 0}, {}},
         ClickCase{"right_of_the_grid", {click_in_cell(4, 78)}, {0, 0}, {}},
         ClickCase{"on_the_title", {click_in_cell(1, 65)}, {0, 0}, {}},
-        ClickCase{"below_the_grid", {click_in_cell(9, 62)}, {0, 0}, {}},
-        ClickCase{"on_the_picture", {InputEvent::click_at(10, 300)}, {0, 0}, {}}),
+        // A click on the picture picks the register of the pixel clicked,
+        // colour (x / 40 + y / 50) mod 16 of the bands, and flips nothing.
+        ClickCase{"below_the_grid", {click_in_cell(9, 62)}, {14, 0}, {}},
+        ClickCase{"on_the_picture", {InputEvent::click_at(10, 300)}, {6, 0}, {}},
+        ClickCase{"on_the_picture_keeps_the_bit_row", {keys::down, keys::down, InputEvent::click_at(639, 0)}, {15, 2}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What is shown is what Enter saves, except while Tab compares, which the

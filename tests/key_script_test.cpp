@@ -60,6 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ctrl_and_a_letter_in_any_case", "Ctrl+Z ctrl+y CTRL+s Ctrl+Z*2",
                    {{0x1A, 0x2C}, {0x19, 0x15}, {0x13, 0x1F}, {0x1A, 0x2C}, {0x1A, 0x2C}}, ""},
         ScriptCase{"ctrl_with_no_letter", "Ctrl+7", {}, "Ctrl+7"},
+        // The pairs function 10h gives for them.
+        ScriptCase{"ctrl_with_the_cursor_keys", "Ctrl+Up ctrl+down CTRL+LEFT Ctrl+Right Ctrl+Home Ctrl+End Ctrl+PgUp Ctrl+PgDn*2",
+                   {{0, 0x8D}, {0, 0x91}, {0, 0x73}, {0, 0x74}, {0, 0x77}, {0, 0x75}, {0, 0x84}, {0, 0x76}, {0, 0x76}}, ""},
+        ScriptCase{"ctrl_with_a_key_that_has_no_pair", "Ctrl+Space", {}, "Ctrl+Space"},
+        ScriptCase{"wheel_without_a_sign", "Wheel@5,5,3", {}, "Wheel@5,5,3"},
+        ScriptCase{"wheel_outside_the_screen", "Wheel@5,350,+1", {}, "Wheel@5,350,+1"},
+        ScriptCase{"wheel_of_no_notch", "Wheel@5,5,-0", {}, "Wheel@5,5,-0"},
+        ScriptCase{"wheel_of_too_many_notches", "Wheel@5,5,+1001", {}, "Wheel@5,5,+1001"},
+        ScriptCase{"wheel_without_the_pixel", "Wheel@5,+1", {}, "Wheel@5,+1"},
         ScriptCase{"unknown_name", "Up Spcae Down", {}, "Spcae"},
         ScriptCase{"click_outside_the_screen", "Click@640,0", {}, "Click@640,0"},
         ScriptCase{"click_without_both_numbers", "Click@5", {}, "Click@5"},
@@ -80,6 +89,17 @@ TEST(KeyScript, ClicksInAnyCaseAtScreenPixels) {
     ASSERT_TRUE(script.ok()) << script.bad_token;
     const std::vector<InputEvent> expected = {keys::right, InputEvent::click_at(0, 0), InputEvent::click_at(639, 349),
                                               InputEvent::click_at(639, 349), keys::space};
+    EXPECT_EQ(typed(script.keys), expected);
+}
+
+// A turn of the wheel is an event of its own among the keys: away from the
+// person above 0, towards them below, sideways with Shift.
+TEST(KeyScript, WheelTurnsInAnyCaseOverScreenPixels) {
+    const KeyScript script = parse_key_script("Wheel@0,0,+1 wheel@639,349,-3*2 SHIFT+WHEEL@10,20,+1000 Down");
+    ASSERT_TRUE(script.ok()) << script.bad_token;
+    const std::vector<InputEvent> expected = {
+        InputEvent::wheel_at(0, 0, 1, false), InputEvent::wheel_at(639, 349, -3, false),
+        InputEvent::wheel_at(639, 349, -3, false), InputEvent::wheel_at(10, 20, 1000, true), keys::down};
     EXPECT_EQ(typed(script.keys), expected);
 }
 

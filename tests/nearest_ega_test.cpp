@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "batch/nearest_ega.h"
+#include "picture/nearest_ega.h"
 
 namespace quillmar {
 namespace {

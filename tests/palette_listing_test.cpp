@@ -4,6 +4,7 @@
 // standard error while the others are printed. Nothing is ever written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -61,6 +62,36 @@ TEST_F(PaletteListingTest, TextListsEveryRegister) {
     EXPECT_EQ(outcome.standard_output, ega_text);
     EXPECT_EQ(outcome.standard_error, "");
     EXPECT_EQ(file_contents(directory_ / "pic.pcx"), original_) << "printing wrote to the picture";
+}
+
+// A colour map of 48 zero bytes is no palette: the default one, which the
+// editor shows, is listed under a line that says so, with the zeros the
+// file holds.
+TEST_F(PaletteListingTest, TextSaysWhenTheFileHasNoPalette) {
+    std::string picture = original_;
+    std::fill(picture.begin() + 16, picture.begin() + 64, '\0');
+    std::ofstream(directory_ / "none.pcx", std::ios::binary) << picture;
+    const ProcessOutcome outcome = run({"--palette", "none.pcx"});
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.standard_error;
+    EXPECT_EQ(outcome.standard_output,
+              "no palette in the file: the default shown\n"
+              "a 00h 000000 #000000\n"
+              "b 01h 000001 #0000AA (the file holds 00h 00h 00h)\n"
+              "c 02h 000010 #00AA00 (the file holds 00h 00h 00h)\n"
+              "d 03h 000011 #00AAAA (the file holds 00h 00h 00h)\n"
+              "e 04h 000100 #AA0000 (the file holds 00h 00h 00h)\n"
+              "f 05h 000101 #AA00AA (the file holds 00h 00h 00h)\n"
+              "g 14h 010100 #AA5500 (the file holds 00h 00h 00h)\n"
+              "h 07h 000111 #AAAAAA (the file holds 00h 00h 00h)\n"
+              "i 38h 111000 #555555 (the file holds 00h 00h 00h)\n"
+              "j 39h 111001 #5555FF (the file holds 00h 00h 00h)\n"
+              "k 3Ah 111010 #55FF55 (the file holds 00h 00h 00h)\n"
+              "l 3Bh 111011 #55FFFF (the file holds 00h 00h 00h)\n"
+              "m 3Ch 111100 #FF5555 (the file holds 00h 00h 00h)\n"
+              "n 3Dh 111101 #FF55FF (the file holds 00h 00h 00h)\n"
+              "o 3Eh 111110 #FFFF55 (the file holds 00h 00h 00h)\n"
+              "p 3Fh 111111 #FFFFFF (the file holds 00h 00h 00h)\n");
+    EXPECT_EQ(file_contents(directory_ / "none.pcx"), picture) << "printing wrote to the picture";
 }
 
 struct FormatCase {

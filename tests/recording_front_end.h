@@ -50,10 +50,12 @@ public:
 
     std::vector<Snapshot> snapshots;
 
+protected:
+    const EgaCard* card_ = nullptr;
+
 private:
     std::vector<KeyCode> keys_;
     std::size_t next_ = 0;
-    const EgaCard* card_ = nullptr;
 };
 
 }  // namespace quillmar::testing

@@ -9,7 +9,7 @@
 #include "batch/palette_listing.h"
 #include "machine/printable_text.h"
 #include "machine/rgb.h"
-#include "batch/nearest_ega.h"
+#include "picture/nearest_ega.h"
 #include "batch/palette_source.h"
 #include "batch/source_reading.h"
 

@@ -5,6 +5,7 @@
 #include "batch/batch_output.h"
 #include "driver/error_line.h"
 #include "driver/picture_opening.h"
+#include "machine/ega_card.h"
 #include "picture/palette.h"
 #include "picture/picture_header.h"
 
@@ -20,7 +21,13 @@ bool read_palette_of(Program& program, const char* name, PicturePalette& picture
     const bool read = read_editable_header(program, error);
     if (read) {
         const PictureHeader header(program.stream.read_buffer);
-        read_palette_table(header, picture.palette);
+        // As the editor shows it.
+        picture.no_palette = has_no_palette(header);
+        if (picture.no_palette) {
+            picture.palette = default_ega_palette;
+        } else {
+            read_palette_table(header, picture.palette);
+        }
         static_assert(sizeof picture.colormap == colormap_size);
         std::memcpy(picture.colormap.data(), header.Colormap(), colormap_size);
     }

@@ -168,6 +168,7 @@ void write_text(const PicturePalette& picture, bool among_several, PaletteTextBu
         out.append(picture.name);
         out.append(":\n");
     }
+    if (picture.no_palette) out.append("no palette in the file: the default shown\n");
     char* const room = out.room_for(register_lines_room);
     if (room == nullptr) return;
     RegisterLines lines(room);

@@ -64,11 +64,13 @@ private:
 };
 
 // What is printed of one picture: its name (printable) and palette, and the
-// three bytes its colour map holds for each register.
+// three bytes its colour map holds for each register; for a file with no
+// palette, the default one the editor shows.
 struct PicturePalette {
     std::string_view name;
     PaletteTable palette{};
     std::array<std::array<std::uint8_t, 3>, 16> colormap{};
+    bool no_palette = false;
 };
 
 // One picture's palette in `format`. In text and JSON `among_several` heads

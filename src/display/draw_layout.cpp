@@ -7,17 +7,18 @@
 
 namespace quillmar {
 
-DrawLayout compute_draw_layout(const PictureHeader& header) {
+DrawLayout compute_draw_layout(const PictureHeader& header, PictureView view) {
     const std::int32_t x_min = header.Xmin();
     const std::int32_t x_max = header.Xmax();
     const std::int32_t file_bytes_per_line = header.BytesPerLine();
-    const std::int32_t last_row = std::min<std::int32_t>(header.Ymax(), screen_last_row);
+    const std::int32_t last_row = std::min<std::int32_t>(header.Ymax() - view.row, screen_last_row);
+    const std::int32_t view_bytes = view.column >> 3;
 
     DrawLayout layout;
     layout.pixels = pixel_layout(header);
-    layout.first_row = header.Ymin();
-    layout.first_column = x_min >> 3;
-    layout.last_column = x_max >> 3;
+    layout.first_row = header.Ymin() - view.row;
+    layout.first_column = (x_min >> 3) - view_bytes;
+    layout.last_column = (x_max >> 3) - view_bytes;
     layout.left_mask = static_cast<std::uint8_t>(0xFF >> (x_min & 7));
     layout.right_mask = static_cast<std::uint8_t>(0xFF << (7 - (x_max & 7)));
     if (x_min > x_max || file_bytes_per_line < 1 || layout.first_row > last_row) return layout;

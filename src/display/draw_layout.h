@@ -14,6 +14,7 @@
 
 #include "picture/picture_format.h"
 #include "machine/display_memory.h"
+#include "picture/picture_view.h"
 
 namespace quillmar {
 
@@ -25,10 +26,10 @@ inline constexpr std::int32_t screen_last_column = screen_row_bytes - 1;   // by
 struct DrawLayout {
     PixelLayout pixels = PixelLayout::planes;
     std::int32_t row_bytes = 0;      // decoded bytes a row of the file takes
-    std::int32_t first_row = 0;      // Ymin
-    std::int32_t row_count = 0;      // rows Ymin .. min(Ymax, 349), or 0 (see below)
-    std::int32_t first_column = 0;   // Xmin >> 3, rounding down
-    std::int32_t last_column = 0;    // Xmax >> 3
+    std::int32_t first_row = 0;      // Ymin - the view's row
+    std::int32_t row_count = 0;      // rows first_row .. min(Ymax - the view's row, 349), or 0 (see below)
+    std::int32_t first_column = 0;   // Xmin >> 3 - the view's column / 8, rounding down
+    std::int32_t last_column = 0;    // Xmax >> 3 - the view's column / 8
     std::uint8_t left_mask = 0xFF;   // FFh >> (Xmin & 7)
     std::uint8_t right_mask = 0xFF;  // FFh << (7 - (Xmax & 7)), to 8 bits; the bytes between take FFh
     // Bytes plotted between the left and the right one in each plane-line;
@@ -41,6 +42,10 @@ struct DrawLayout {
 // length - 1) and drops the rest of its bytes. Ymin past the last row gives
 // no rows; so do Xmin beyond Xmax and BytesPerLine below 1, which have no
 // pixel to draw, so that nothing is decoded for them either.
-DrawLayout compute_draw_layout(const PictureHeader& header);
+// A view other than (0, 0) moves the picture up and left by its row and
+// column: the layout is that of the picture placed so much higher and
+// further left, whose rows and bytes above and left of the screen are
+// decoded and dropped.
+DrawLayout compute_draw_layout(const PictureHeader& header, PictureView view = {});
 
 }  // namespace quillmar

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "machine/ega_card.h"
+
 namespace quillmar {
 
 void program_palette(const PaletteTable& palette_table, VideoAdapter& video) {
@@ -10,9 +12,15 @@ void program_palette(const PaletteTable& palette_table, VideoAdapter& video) {
     }
 }
 
-void load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video) {
-    read_palette_table(header, palette_table);
+bool load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video) {
+    const bool no_palette = has_no_palette(header);
+    if (no_palette) {
+        palette_table = default_ega_palette;
+    } else {
+        read_palette_table(header, palette_table);
+    }
     program_palette(palette_table, video);
+    return no_palette;
 }
 
 }  // namespace quillmar

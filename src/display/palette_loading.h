@@ -15,7 +15,9 @@ namespace quillmar {
 void program_palette(const PaletteTable& palette_table, VideoAdapter& video);
 
 // Fills `palette_table` from the header's Colormap and programs the
-// registers from it (program_palette).
-void load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video);
+// registers from it (program_palette). A file with no palette is shown in
+// the palette mode 10h sets, as the EGA would have shown its picture: then
+// it gives true.
+bool load_palette(const PictureHeader& header, PaletteTable& palette_table, VideoAdapter& video);
 
 }  // namespace quillmar

@@ -7,6 +7,7 @@
 
 #include "display/draw_layout.h"
 #include "display/packed_pixels.h"
+#include "picture/first_read.h"
 #include "picture/picture_header.h"
 #include "picture/run_decoder.h"
 
@@ -167,17 +168,18 @@ void draw_packed_row(Drawing& drawing, std::int32_t row) {
     write_row(drawing, row, bytes.data(), screen_bytes);
 }
 
-}  // namespace
-
-void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video) {
-    const DrawLayout layout = compute_draw_layout(PictureHeader(stream.read_buffer));
-
+// Draws the layout's rows with the stream standing `taken` file rows past
+// the data's start, no more than the layout hides above the screen; gives
+// the file rows it stands past when done.
+std::int64_t draw_rows(PictureStream& stream, PictureFile& file, VideoAdapter& video, const DrawLayout& layout,
+                       std::int64_t taken) {
     std::int32_t row = layout.first_row;
     std::int32_t rows_left = layout.row_count;
     if (row < 0 && rows_left > 0) {
         const std::int32_t hidden = std::min(rows_left, -row);
         skip_decoded_bytes(stream, file,
-                           static_cast<std::uint64_t>(hidden) * static_cast<std::uint64_t>(layout.row_bytes));
+                           static_cast<std::uint64_t>(hidden - taken) * static_cast<std::uint64_t>(layout.row_bytes));
+        taken = hidden;
         row += hidden;
         rows_left -= hidden;
     }
@@ -189,11 +191,38 @@ void draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video)
                                                                : draw_planes_row_in_parts;
     // Every plane byte is written at most once in a drawing (rows go down,
     // each plane-line has columns of its own) onto a screen that starts at
-    // colour 0, so once only zero bytes are left the rest of the drawing
+    // colour 0, so once only zeros are left the rest of the drawing
     // would write 0 onto bytes that still hold 0.
-    for (; rows_left > 0 && !only_zeros_remain(stream); ++row, --rows_left) {
+    for (; rows_left > 0 && !only_zeros_remain(stream); ++row, --rows_left, ++taken) {
         draw_row(drawing, row);
     }
+    return taken;
+}
+
+// The file rows above the view's first one.
+std::int64_t rows_above(const DrawLayout& layout) {
+    return layout.first_row < 0 ? std::min(layout.row_count, -layout.first_row) : 0;
+}
+
+}  // namespace
+
+std::int64_t draw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video, PictureView view) {
+    return draw_rows(stream, file, video, compute_draw_layout(PictureHeader(stream.read_buffer), view), 0);
+}
+
+RedrawResult redraw_picture(PictureStream& stream, PictureFile& file, VideoAdapter& video, PictureView view,
+                            std::int64_t rows_taken) {
+    const DrawLayout layout = compute_draw_layout(PictureHeader(stream.read_buffer), view);
+    video.clear_screen();
+    // A view further down than where the last drawing stopped goes on from
+    // there (PgDn after PgDn): nothing is read twice.
+    if (rows_taken < 0 || rows_above(layout) < rows_taken) {
+        if (const Fault fault = read_data_again(file, stream)) return {fault, -1};
+        rows_taken = 0;
+    }
+    rows_taken = draw_rows(stream, file, video, layout, rows_taken);
+    if (stream.read_fault) return {stream.read_fault, -1};
+    return {{}, rows_taken};
 }
 
 }  // namespace quillmar

@@ -13,7 +13,7 @@
 #include "editor/editor_loop.h"
 #include "editor/palette_grid.h"
 #include "picture/first_read.h"
-#include "picture/picture_extent.h"
+#include "picture/picture_view.h"
 #include "picture/picture_header.h"
 
 namespace quillmar {
@@ -47,9 +47,9 @@ EditorEnd read_and_edit(Program& program, ErrorLine& error, bool& failed) {
     }
     const PictureHeader header(stream.read_buffer);
 
-    load_palette(header, program.editor.palette_table, program.video);
-    program.editor.picture_extent = picture_extent(header);
-    draw_picture(stream, file, program.video);
+    program.editor.no_palette_in_file = load_palette(header, program.editor.palette_table, program.video);
+    program.editor.picture_bounds = picture_bounds(header);
+    program.editor.rows_taken = draw_picture(stream, file, program.video);
     // A picture cut short by a failing disk is not the file's picture: it is
     // neither shown for editing nor saved into.
     if (stream.read_fault) {
@@ -57,9 +57,8 @@ EditorEnd read_and_edit(Program& program, ErrorLine& error, bool& failed) {
         (void)close_picture_file(file);
         return {};
     }
-    write_labels(program.video);
     failed = false;
-    return run_editor(program.editor, stream.read_buffer, file, program.video);
+    return run_editor(program.editor, stream, file, program.video);
 }
 
 // The picture is read, shown and edited, and read again as often as the

@@ -3,7 +3,8 @@
 // at once; Ctrl+Z or Backspace undoes a flip and Ctrl+Y redoes it, Tab shows
 // the file's palette until Tab again or a key that would flip a bit, which
 // then only ends the compare; Ctrl+S saves and goes on; Enter saves the
-// palette into the file and ends, Esc ends leaving it untouched.
+// palette into the file and ends, Esc ends leaving it untouched. The
+// scrolling keys and the wheel draw another part of the picture.
 #pragma once
 
 #include "editor/editor_state.h"
@@ -29,7 +30,8 @@ struct EditorEnd {
 
 // Returns after Esc or Enter, the file still open. The keys come from the
 // DOS services' keyboard; Enter saves `palette_table` into the header in
-// `read_buffer` and the file.
-EditorEnd run_editor(EditorState& editor, ReadBuffer& read_buffer, PictureFile& file, VideoAdapter& video);
+// the stream's read buffer and the file; a scroll reads the data again
+// through the stream.
+EditorEnd run_editor(EditorState& editor, PictureStream& stream, PictureFile& file, VideoAdapter& video);
 
 }  // namespace quillmar

@@ -67,20 +67,31 @@ CursorColours cursor_colours(const PaletteTable& palette) {
     return {paper, farthest_from(palette, paper)};
 }
 
-}  // namespace
-
-void write_labels(VideoAdapter& video) {
-    // Replaces the right-edge mask the picture was drawn with; text needs all bits.
-    video.set_bit_mask(0xFF);
-    video.write_label(label_row, label_column, title_colour, title, label_length);
-    video.write_label(label_row, label_column, letter_colour, register_letters, label_length);
-    video.write_label(label_row, label_column, letter_colour, bit_letters, label_length);
+// While only one register's pixels are seen, white on black, the text is
+// drawn in that register on colour 0's black; if that register is colour 0
+// itself, in register 1's black on its white.
+std::uint8_t shown_register_ink(const EditorState& editor) {
+    return editor.grid_cursor.column != 0 ? static_cast<std::uint8_t>(editor.grid_cursor.column & 0x0F) : 1;
 }
 
+void write_labels(const EditorState& editor, VideoAdapter& video) {
+    const bool one_register = editor.showing_register;
+    const std::uint8_t ink = shown_register_ink(editor);
+    // Replaces the right-edge mask the picture was drawn with; text needs all bits.
+    video.set_bit_mask(0xFF);
+    video.write_label(label_row, label_column, one_register ? ink : title_colour, title, label_length);
+    video.write_label(label_row, label_column, one_register ? ink : letter_colour, register_letters, label_length);
+    video.write_label(label_row, label_column, one_register ? ink : letter_colour, bit_letters, label_length);
+}
+
+}  // namespace
+
 void draw_grid(const EditorState& editor, VideoAdapter& video) {
+    write_labels(editor, video);
     const GridCursor cursor = editor.grid_cursor;
     const PaletteTable& palette = editor.shown_palette();
-    const CursorColours colours = cursor_colours(palette);
+    const CursorColours colours = cursor_colours(editor.screen_palette());
+    const std::uint8_t digit_attribute = editor.showing_register ? shown_register_ink(editor) : cell_attribute;
     video.set_cursor(grid_top_row, grid_left_column);
     for (int column = 0; column < grid_registers; ++column) {
         const PaletteValue value = palette[static_cast<std::size_t>(column)];
@@ -88,7 +99,7 @@ void draw_grid(const EditorState& editor, VideoAdapter& video) {
             const bool set = (value & bit_of_grid_row(row)) != 0;
             const std::uint8_t digit = set ? '1' : '0';
             if (column != cursor.column || row != cursor.row) {
-                video.write_cell(digit, cell_attribute);
+                video.write_cell(digit, digit_attribute);
             } else {
                 // The cell filled, then the digit's pixels turned from the
                 // fill to the ink: the same two writes give the same cell

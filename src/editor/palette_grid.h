@@ -16,8 +16,6 @@ inline constexpr std::uint8_t grid_left_column = 62;
 inline constexpr int grid_bit_rows = 6;
 inline constexpr int grid_registers = 16;
 
-// Once, after the picture is drawn.
-void write_labels(VideoAdapter& video);
 
 // Before every wait for a key, the shown palette's bits, in the palette's
 // own registers: every cell but the cursor's a digit of colour 7 on colour

@@ -94,8 +94,9 @@ constexpr KeyCode no_key{0x00, 0x00};
 constexpr KeyCode extended(std::uint8_t scan) { return {0x00, scan}; }
 
 // A key's pairs in function 00h's tables: alone, with Shift, with Ctrl and
-// with Alt; no_key where the function returns nothing (the enhanced
-// keyboard's new pairs, such as Ctrl+Up, come only from function 10h). The
+// with Alt; no_key where the function returns nothing. Ctrl+Up and
+// Ctrl+Down give the enhanced keyboard's pairs, which function 00h of the
+// BIOSes of that keyboard's time passes on too, for the scrolling. The
 // grey cursor keys give the same pairs with Shift as without: the keyboard
 // sends them as if Shift were up.
 struct KeyPairs {
@@ -113,8 +114,8 @@ constexpr KeyPairs named_keys[] = {
     {usage::enter, keys::enter, keys::enter, {0x0A, 0x1C}, no_key},
     {usage::keypad_enter, keys::enter, keys::enter, {0x0A, 0x1C}, no_key},
     {usage::space, keys::space, keys::space, keys::space, keys::space},
-    {usage::up, keys::up, keys::up, no_key, no_key},
-    {usage::down, keys::down, keys::down, no_key, no_key},
+    {usage::up, keys::up, keys::up, keys::ctrl_up, no_key},
+    {usage::down, keys::down, keys::down, keys::ctrl_down, no_key},
     {usage::left, keys::left, keys::left, extended(0x73), no_key},
     {usage::right, keys::right, keys::right, extended(0x74), no_key},
     {usage::home, keys::home, keys::home, extended(0x77), no_key},
@@ -142,13 +143,13 @@ struct KeypadKey {
 
 constexpr KeypadKey keypad_keys[] = {
     {usage::keypad_7, keys::home, extended(0x77), {'7', 0x47}},
-    {usage::keypad_8, keys::up, no_key, {'8', 0x48}},
+    {usage::keypad_8, keys::up, keys::ctrl_up, {'8', 0x48}},
     {usage::keypad_9, keys::page_up, extended(0x84), {'9', 0x49}},
     {usage::keypad_4, keys::left, extended(0x73), {'4', 0x4B}},
     {usage::keypad_5, no_key, no_key, {'5', 0x4C}},
     {usage::keypad_6, keys::right, extended(0x74), {'6', 0x4D}},
     {usage::keypad_1, keys::end, extended(0x75), {'1', 0x4F}},
-    {usage::keypad_2, keys::down, no_key, {'2', 0x50}},
+    {usage::keypad_2, keys::down, keys::ctrl_down, {'2', 0x50}},
     {usage::keypad_3, keys::page_down, extended(0x76), {'3', 0x51}},
     {usage::keypad_0, keys::insert, no_key, {'0', 0x52}},
     {usage::keypad_period, keys::del, no_key, {'.', 0x53}},

@@ -28,6 +28,13 @@ constexpr NamedKey named_keys[] = {
     {"f9", keys::function_key(9)}, {"f10", keys::function_key(10)},
 };
 
+// The keys that go with Ctrl by name, and the pairs they give then.
+constexpr NamedKey control_keys[] = {
+    {"up", keys::ctrl_up},         {"down", keys::ctrl_down},       {"left", keys::ctrl_left},
+    {"right", keys::ctrl_right},   {"home", keys::ctrl_home},       {"end", keys::ctrl_end},
+    {"pgup", keys::ctrl_page_up},  {"pgdn", keys::ctrl_page_down},
+};
+
 bool same_name(std::string_view token, std::string_view name) {
     return std::equal(token.begin(), token.end(), name.begin(), name.end(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
@@ -43,6 +50,15 @@ bool key_for_token(std::string_view token, KeyCode& key) {
         key = {static_cast<std::uint8_t>(letter & 0x1F), key_for_character(letter).scan};
         return true;
     }
+    if (token.size() > ctrl.size() && same_name(token.substr(0, ctrl.size()), ctrl)) {
+        for (const NamedKey& named : control_keys) {
+            if (same_name(token.substr(ctrl.size()), named.name)) {
+                key = named.key;
+                return true;
+            }
+        }
+        return false;
+    }
     for (const NamedKey& named : named_keys) {
         if (same_name(token, named.name)) {
             key = named.key;
@@ -56,21 +72,55 @@ bool key_for_token(std::string_view token, KeyCode& key) {
     return false;
 }
 
+// "X,Y" in screen pixels, all of `at`.
+bool screen_pixel(std::string_view at, std::int16_t& x, std::int16_t& y) {
+    const auto comma = at.find(',');
+    if (comma == std::string_view::npos) return false;
+    int column = -1, row = -1;
+    const auto [x_end, x_error] = std::from_chars(at.data(), at.data() + comma, column);
+    const auto [y_end, y_error] = std::from_chars(at.data() + comma + 1, at.data() + at.size(), row);
+    if (x_error != std::errc{} || x_end != at.data() + comma || y_error != std::errc{} ||
+        y_end != at.data() + at.size() || column < 0 || column >= screen_width || row < 0 || row >= screen_height) {
+        return false;
+    }
+    x = static_cast<std::int16_t>(column);
+    y = static_cast<std::int16_t>(row);
+    return true;
+}
+
 // "click@X,Y" in any case, X and Y in screen pixels.
 bool click_for_token(std::string_view token, InputEvent& event) {
     constexpr std::string_view click = "click@";
     if (token.size() <= click.size() || !same_name(token.substr(0, click.size()), click)) return false;
-    const std::string_view at = token.substr(click.size());
-    const auto comma = at.find(',');
-    if (comma == std::string_view::npos) return false;
-    int x = -1, y = -1;
-    const auto [x_end, x_error] = std::from_chars(at.data(), at.data() + comma, x);
-    const auto [y_end, y_error] = std::from_chars(at.data() + comma + 1, at.data() + at.size(), y);
-    if (x_error != std::errc{} || x_end != at.data() + comma || y_error != std::errc{} ||
-        y_end != at.data() + at.size() || x < 0 || x >= screen_width || y < 0 || y >= screen_height) {
+    std::int16_t x = 0, y = 0;
+    if (!screen_pixel(token.substr(click.size()), x, y)) return false;
+    event = InputEvent::click_at(x, y);
+    return true;
+}
+
+// "wheel@X,Y,+N" or "-N" in any case, "shift+" before it for sideways: N
+// notches away from the person (+) or towards them (-), over pixel X,Y.
+bool wheel_for_token(std::string_view token, InputEvent& event) {
+    constexpr std::string_view shift = "shift+";
+    constexpr std::string_view wheel = "wheel@";
+    const bool sideways = token.size() > shift.size() && same_name(token.substr(0, shift.size()), shift);
+    if (sideways) token.remove_prefix(shift.size());
+    if (token.size() <= wheel.size() || !same_name(token.substr(0, wheel.size()), wheel)) return false;
+    const std::string_view at = token.substr(wheel.size());
+    const auto comma = at.rfind(',');
+    if (comma == std::string_view::npos || comma + 2 >= at.size()) return false;
+    const char sign = at[comma + 1];
+    if (sign != '+' && sign != '-') return false;
+    int notches = 0;
+    const std::string_view count = at.substr(comma + 2);
+    const auto [count_end, count_error] = std::from_chars(count.data(), count.data() + count.size(), notches);
+    if (count_error != std::errc{} || count_end != count.data() + count.size() || notches < 1 ||
+        notches > max_wheel_notches) {
         return false;
     }
-    event = InputEvent::click_at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    std::int16_t x = 0, y = 0;
+    if (!screen_pixel(at.substr(0, comma), x, y)) return false;
+    event = InputEvent::wheel_at(x, y, static_cast<std::int16_t>(sign == '+' ? notches : -notches), sideways);
     return true;
 }
 
@@ -101,7 +151,7 @@ KeyScript parse_key_script(std::string_view text) {
         InputEvent event;
         if (key_for_token(name, key)) {
             event = key;
-        } else if (!click_for_token(name, event)) {
+        } else if (!click_for_token(name, event) && !wheel_for_token(name, event)) {
             script.bad_token = std::string(token);
             return script;
         }

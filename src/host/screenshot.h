@@ -44,6 +44,8 @@ public:
     bool tell_person(const char* text) override { return shown_on_.tell_person(text); }
     PersonAnswer offer_reload(const char* text) override { return shown_on_.offer_reload(text); }
     void show_help() override { shown_on_.show_help(); }
+    bool copy_text(const char* text) override { return shown_on_.copy_text(text); }
+    bool paste_text(char* text, std::size_t capacity) override { return shown_on_.paste_text(text, capacity); }
     void error_reported(const char* line) override { shown_on_.error_reported(line); }
     // A screen whose screenshots are refused is shown nowhere: the key
     // script's keys are not typed into it.

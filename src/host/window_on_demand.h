@@ -44,6 +44,10 @@ public:
         std::int16_t x = 0, y = 0;
         const std::uint32_t input = calls_->wait_input(window_, rgb_bytes(frame), frame.serial, &x, &y);
         if ((input & window_input_click) != 0) return InputEvent::click_at(x, y);
+        if ((input & window_input_wheel) != 0) {
+            return InputEvent::wheel_at(x, y, static_cast<std::int16_t>(input & 0xFFFF),
+                                        (input & window_input_sideways) != 0);
+        }
         return KeyCode{static_cast<std::uint8_t>(input & 0xFF), static_cast<std::uint8_t>(input >> 8 & 0xFF)};
     }
     void show(const ScreenFrame& frame) override {
@@ -57,8 +61,21 @@ public:
     }
     void status_changed(const ProgramStatus& status) override {
         status_ = status;
-        if (window_ != nullptr) calls_->set_unsaved(window_, status_.edited);
+        if (window_ != nullptr) {
+            calls_->set_unsaved(window_, status_.edited);
+            calls_->set_typing_value(window_, status_.typed_digit >= 0);
+        }
         retitle();
+    }
+    // A window that could not be had keeps the text for the run, as a
+    // headless run does.
+    bool copy_text(const char* text) override {
+        if (window_ == nullptr) return FrontEnd::copy_text(text);
+        return calls_->copy_text(window_, printable(text).c_str());
+    }
+    bool paste_text(char* text, std::size_t capacity) override {
+        if (window_ == nullptr) return FrontEnd::paste_text(text, capacity);
+        return calls_->paste_text(window_, text, capacity);
     }
     bool tell_person(const char* text) override {
         if (window_ == nullptr) return false;

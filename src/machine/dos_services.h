@@ -45,6 +45,8 @@ public:
     virtual bool tell_person(const char* text) = 0;
     virtual PersonAnswer offer_reload(const char* text) = 0;
     virtual void help_requested() = 0;
+    virtual bool copy_text(const char* text) = 0;
+    virtual bool paste_text(char* text, std::size_t capacity) = 0;
     virtual void error_reported(const char* line) = 0;
 
 protected:
@@ -76,6 +78,10 @@ public:
     PersonAnswer offer_reload(const char* text) { return observer_.offer_reload(text); }
     // The person asked for the keys (F1): the surroundings show them.
     void request_help() { observer_.help_requested(); }
+    // The clipboard, through the front end: false when nothing was copied
+    // or there is nothing to paste.
+    bool copy_text(const char* text) { return observer_.copy_text(text); }
+    bool paste_text(char* text, std::size_t capacity) { return observer_.paste_text(text, capacity); }
     // What the program is doing, for its surroundings to show; only a
     // change is passed on.
     void report_status(const ProgramStatus& status) {

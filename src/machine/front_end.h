@@ -4,6 +4,10 @@
 // person who is not there has nothing to type but Esc.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdio>
+
 #include "machine/fault.h"
 #include "machine/file_layer.h"
 #include "machine/input_event.h"
@@ -49,11 +53,28 @@ public:
     }
     // F1: the keys, for the person to read.
     virtual void show_help() {}
+    // Ctrl+C and Ctrl+V: the system's clipboard, where the front end has
+    // one. Without one (a headless run) the text is kept for the run alone,
+    // so that a key script can copy a colour from one register to another.
+    // The text pasted is cut to fit `capacity` with its NUL; false when
+    // there is none.
+    virtual bool copy_text(const char* text) {
+        std::snprintf(run_clipboard_.data(), run_clipboard_.size(), "%s", text);
+        return true;
+    }
+    virtual bool paste_text(char* text, std::size_t capacity) {
+        if (run_clipboard_[0] == '\0' || capacity == 0) return false;
+        std::snprintf(text, capacity, "%s", run_clipboard_.data());
+        return true;
+    }
     // A line the program wrote on standard error.
     virtual void error_reported(const char* /*line*/) {}
     // Why the screen could not be shown at a wait for a key, if it could
     // not; that wait and every later one in this mode gave Esc.
     virtual Fault screen_fault() const { return {}; }
+
+private:
+    std::array<char, 64> run_clipboard_{};
 };
 
 }  // namespace quillmar

@@ -31,6 +31,15 @@ inline constexpr KeyCode page_up{0x00, 0x49};
 inline constexpr KeyCode page_down{0x00, 0x51};
 inline constexpr KeyCode insert{0x00, 0x52};
 inline constexpr KeyCode del{0x00, 0x53};
+// With Ctrl; Ctrl+Up and Ctrl+Down are the enhanced keyboard's pairs.
+inline constexpr KeyCode ctrl_up{0x00, 0x8D};
+inline constexpr KeyCode ctrl_down{0x00, 0x91};
+inline constexpr KeyCode ctrl_left{0x00, 0x73};
+inline constexpr KeyCode ctrl_right{0x00, 0x74};
+inline constexpr KeyCode ctrl_home{0x00, 0x77};
+inline constexpr KeyCode ctrl_end{0x00, 0x75};
+inline constexpr KeyCode ctrl_page_up{0x00, 0x84};
+inline constexpr KeyCode ctrl_page_down{0x00, 0x76};
 // F1 to F10 are 0 with scan codes 3Bh to 44h.
 constexpr KeyCode function_key(int n) { return {0x00, static_cast<std::uint8_t>(0x3A + n)}; }
 }  // namespace keys

@@ -18,7 +18,7 @@ InputEvent Keyboard::wait_input() {
 KeyCode Keyboard::wait_key() {
     for (;;) {
         const InputEvent event = wait_input();
-        if (!event.click) return event.key;
+        if (event.is_key()) return event.key;
     }
 }
 

@@ -30,7 +30,8 @@ public:
     Keyboard(const BiosVideo& bios, ScreenAtKeyWait& screen, Console& console, ScriptedInput script)
         : bios_(bios), screen_(screen), console_(console), script_(std::move(script)) {}
 
-    // The next key; a click in the picture mode is passed over.
+    // The next key; a click or a turn of the wheel in the picture mode is
+    // passed over.
     KeyCode wait_key();
     // The next key or click: the mouse service's clicks come in the same
     // queue as the keys, in the order they were given.

@@ -39,6 +39,8 @@ void Pc::file_opened(const char* name, const OpenResult& opened) { front_end_.fi
 void Pc::status_changed(const ProgramStatus& status) { front_end_.status_changed(status); }
 
 bool Pc::tell_person(const char* text) { return front_end_.tell_person(text); }
+bool Pc::copy_text(const char* text) { return front_end_.copy_text(text); }
+bool Pc::paste_text(char* text, std::size_t capacity) { return front_end_.paste_text(text, capacity); }
 PersonAnswer Pc::offer_reload(const char* text) { return front_end_.offer_reload(text); }
 
 void Pc::help_requested() { front_end_.show_help(); }

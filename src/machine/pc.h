@@ -50,6 +50,8 @@ private:
     void file_opened(const char* name, const OpenResult& opened) override;
     void status_changed(const ProgramStatus& status) override;
     bool tell_person(const char* text) override;
+    bool copy_text(const char* text) override;
+    bool paste_text(char* text, std::size_t capacity) override;
     PersonAnswer offer_reload(const char* text) override;
     void help_requested() override;
     void error_reported(const char* line) override;

@@ -1,5 +1,7 @@
 #include "machine/video_adapter.h"
 
+#include "machine/screen_size.h"
+
 namespace quillmar {
 
 namespace {
@@ -28,6 +30,28 @@ void VideoAdapter::restore_video_mode(std::uint8_t saved_video_mode) {
     // Only the set mode itself can fail, and only when entering mode 10h.
     (void)bios_.set_mode(saved_video_mode);
     bios_.select_page(0);
+}
+
+void VideoAdapter::clear_screen() {
+    reset_write_registers();
+    // All four planes at once, a row at a time.
+    card_.out_word(sequencer_index_port, indexed(sequencer_map_mask, 0x0F));
+    static constexpr std::uint8_t zeros[screen_width / 8] = {};
+    for (int row = 0; row < screen_height; ++row) {
+        card_.read_then_write_memory(static_cast<std::uint16_t>(row * sizeof zeros), zeros, sizeof zeros);
+    }
+}
+
+std::uint8_t VideoAdapter::pixel_colour(int x, int y) {
+    const auto offset = static_cast<std::uint16_t>(y * (screen_width / 8) + x / 8);
+    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+    std::uint8_t colour = 0;
+    for (std::uint8_t plane = 0; plane < 4; ++plane) {
+        card_.out_word(graphics_index_port, indexed(graphics_read_map_select, plane));
+        if ((card_.read_memory(offset) & bit) != 0) colour = static_cast<std::uint8_t>(colour | 1u << plane);
+    }
+    card_.out_word(graphics_index_port, indexed(graphics_read_map_select, 0));
+    return colour;
 }
 
 void VideoAdapter::set_bit_mask(std::uint8_t mask) {

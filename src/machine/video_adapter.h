@@ -24,6 +24,13 @@ public:
     // The saved mode again, then page 0.
     void restore_video_mode(std::uint8_t saved_video_mode);
 
+    // Every pixel colour 0, as the mode's start leaves the screen, for a
+    // drawing of another part of the picture; write registers reset.
+    void clear_screen();
+    // The colour number, 0 to 15, of screen pixel (x, y), read plane by
+    // plane through Read Map Select.
+    std::uint8_t pixel_colour(int x, int y);
+
     void set_bit_mask(std::uint8_t mask);
     // Selects the plane in the Map Mask, loads the latches with a read, writes.
     void write_plane_byte(std::uint8_t plane, std::uint16_t offset, std::uint8_t data);

@@ -19,4 +19,9 @@ FirstRead read_first_block(PictureFile& file, PictureStream& stream);
 // palette (the batch commands).
 FirstRead read_header_only(PictureFile& file, PictureStream& stream);
 
+// The data from their first byte again, for another drawing: the header in
+// the buffer stays as it is (the save works on it), the window is read anew
+// and the decoder starts afresh. A fault when the seek or the read failed.
+Fault read_data_again(PictureFile& file, PictureStream& stream);
+
 }  // namespace quillmar

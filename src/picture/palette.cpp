@@ -84,6 +84,11 @@ void read_palette_table(const PictureHeader& header, PaletteTable& palette_table
     }
 }
 
+bool has_no_palette(const PictureHeader& header) {
+    const std::uint8_t* colormap = header.Colormap();
+    return std::all_of(colormap, colormap + colormap_size, [](std::uint8_t byte) { return byte == 0; });
+}
+
 Fault write_back_palette(const PaletteTable& palette_table, ReadBuffer& read_buffer, PictureFile& file,
                          AfterSave after) {
     // Nothing is sought or written in a file opened for reading only.

@@ -97,6 +97,10 @@ inline std::array<std::uint8_t, colormap_size> saved_colormap(const PaletteTable
 // Fills `palette_table` from the header's Colormap.
 void read_palette_table(const PictureHeader& header, PaletteTable& palette_table);
 
+// True when all 48 bytes of the Colormap are 0: the file carries no palette
+// (version 3 of the format has none), rather than 16 black colours.
+bool has_no_palette(const PictureHeader& header);
+
 // Writes `palette_table` into bytes 16 to 63 of the file in one write, each
 // byte as saved_component makes it from the header in memory, brings them to
 // the disk, and then into the header in memory. Nothing is written into a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -129,6 +130,23 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
             }
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            Input turn{false, {}, 0, 0, 0, false};
+            const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            const int up = event.wheel.y * flip, right = event.wheel.x * flip;
+            // A wheel that turns sideways goes right for x above 0, which
+            // is towards the person for the view's columns.
+            const bool sideways = up == 0 || (SDL_GetModState() & KMOD_SHIFT) != 0;
+            const int notches = up != 0 ? up : -right;
+            int mouse_x = 0, mouse_y = 0;
+            (void)SDL_GetMouseState(&mouse_x, &mouse_y);
+            if (notches != 0 && clicked_pixel(mouse_x, mouse_y, turn.x, turn.y)) {
+                turn.wheel = static_cast<std::int16_t>(std::clamp(notches, -1000, 1000));
+                turn.sideways = sideways;
+                return turn;
+            }
+            break;
+        }
         case SDL_KEYDOWN: {
             const KeyPress press = classify_key_press(event.key.keysym);
             drop_text_ = press.kind != KeyPressKind::text;
@@ -139,7 +157,8 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
                 break;
             }
             // Ctrl+[ too: the program takes any key of Esc's character as Esc.
-            if (press.kind == KeyPressKind::bios_key && press.key.character == keys::esc.character && unsaved_) {
+            if (press.kind == KeyPressKind::bios_key && press.key.character == keys::esc.character && unsaved_ &&
+                !typing_value_) {
                 // Esc held down asks once; quitting takes a press of its own.
                 if (event.key.repeat != 0) break;
                 if (asking_to_quit_) return {false, keys::esc};
@@ -172,6 +191,18 @@ WindowFrontEnd::Input WindowFrontEnd::wait_input(const std::uint8_t* rgb, std::u
     screen_fault_ = fail();
     closed_ = true;
     return {false, keys::esc};
+}
+
+bool WindowFrontEnd::copy_text(const char* text) { return SDL_SetClipboardText(text) == 0; }
+
+bool WindowFrontEnd::paste_text(char* text, std::size_t capacity) {
+    if (capacity == 0 || SDL_HasClipboardText() != SDL_TRUE) return false;
+    char* held = SDL_GetClipboardText();
+    if (held == nullptr) return false;
+    const bool some = held[0] != '\0';
+    std::snprintf(text, capacity, "%s", held);
+    SDL_free(held);
+    return some;
 }
 
 // The pixel of the 640x350 screen under a point of the window, which shows

@@ -44,16 +44,24 @@ public:
 
     void entered_graphics_mode();
     void leaving_graphics_mode() { close_window(); }
-    // A key, or a left click on a pixel of the 640x350 screen.
+    // A key, a left click on a pixel of the 640x350 screen, or notches of
+    // the wheel turned over one (above 0 away from the person; sideways
+    // with Shift or for a wheel that turns sideways).
     struct Input {
         bool click = false;
         KeyCode key;
         std::int16_t x = 0;
         std::int16_t y = 0;
+        std::int16_t wheel = 0;
+        bool sideways = false;
     };
     Input wait_input(const std::uint8_t* rgb, std::uint64_t serial);
     void set_picture_name(const char* name) { picture_name_ = name; }
     void set_unsaved(bool unsaved) { unsaved_ = unsaved; }
+    void set_typing_value(bool typing) { typing_value_ = typing; }
+    // SDL's clipboard.
+    bool copy_text(const char* text);
+    bool paste_text(char* text, std::size_t capacity);
     void show_message(const char* title, const char* text);
     // True when the person chose to read the file again.
     bool offer_reload(const char* text);
@@ -87,6 +95,7 @@ private:
     std::string title_;   // the program's, shown whenever no note is
     std::string picture_name_;
     bool unsaved_ = false;
+    bool typing_value_ = false;   // Esc takes back a first digit, asking nothing
     WindowScaling scaling_;
     Fault screen_fault_;  // the window could not be opened
     bool video_started_ = false;

@@ -88,6 +88,12 @@ std::uint32_t wait_input(QuillmarWindow* window, const std::uint8_t* rgb, std::u
         *y = input.y;
         return window_input_click;
     }
+    if (input.wheel != 0) {
+        *x = input.x;
+        *y = input.y;
+        return window_input_wheel | (input.sideways ? window_input_sideways : 0) |
+               static_cast<std::uint16_t>(input.wheel);
+    }
     return static_cast<std::uint32_t>(input.key.scan << 8 | input.key.character);
 }
 
@@ -109,9 +115,26 @@ bool offer_reload(QuillmarWindow* window, const char* text) noexcept {
 
 int quit_signal(const QuillmarWindow* window) noexcept { return window->front_end.quit_signal(); }
 
+bool copy_text(QuillmarWindow* window, const char* text) noexcept {
+    bool copied = false;
+    guarded(window, [text, &copied](quillmar::WindowFrontEnd& front_end) { copied = front_end.copy_text(text); });
+    return copied;
+}
+
+bool paste_text(QuillmarWindow* window, char* text, std::size_t capacity) noexcept {
+    bool pasted = false;
+    guarded(window, [text, capacity, &pasted](quillmar::WindowFrontEnd& front_end) {
+        pasted = front_end.paste_text(text, capacity);
+    });
+    return pasted;
+}
+
+void set_typing_value(QuillmarWindow* window, bool typing) noexcept { window->front_end.set_typing_value(typing); }
+
 constexpr QuillmarWindowCalls calls = {
     quillmar_window_calls_version, create, destroy, set_title, entered_graphics_mode, leaving_graphics_mode,
     show, screen_fault, wait_input, set_picture_name, set_unsaved, show_message, offer_reload, quit_signal,
+    copy_text, paste_text, set_typing_value,
 };
 
 }  // namespace

@@ -37,7 +37,10 @@ struct QuillmarWindowCalls {
     // pair, the scan code in the high byte. Esc once the window is closed.
     // A left click on the picture comes back too: then bit 16 of the result
     // is set and `x`, `y` say which of the 640x350 screen's pixels was
-    // clicked, at any size of the window.
+    // clicked, at any size of the window. So does a turn of the wheel over
+    // the picture: bit 17 set, bit 18 when it goes sideways, the low 16 bits
+    // the notches as a signed number (above 0 away from the person), `x`
+    // and `y` the pixel under the mouse.
     std::uint32_t (*wait_input)(QuillmarWindow* window, const std::uint8_t* rgb, std::uint64_t serial,
                                 std::int16_t* x, std::int16_t* y);
     // The picture's name (printable), for the names of the window's own
@@ -55,10 +58,20 @@ struct QuillmarWindowCalls {
     // SIGINT or SIGTERM when one ended a wait for a key (which gave Esc);
     // else 0.
     int (*quit_signal)(const QuillmarWindow* window);
+    // The desktop's clipboard: `text` (printable) put on it, true when it
+    // took it; its text copied into `text` (NUL-terminated, cut to
+    // `capacity`), false when it holds none.
+    bool (*copy_text)(QuillmarWindow* window, const char* text);
+    bool (*paste_text)(QuillmarWindow* window, char* text, std::size_t capacity);
+    // Whether the program waits for the second digit of a value: Esc then
+    // only takes the first back, and asks nothing.
+    void (*set_typing_value)(QuillmarWindow* window, bool typing);
 };
 
-inline constexpr std::uint32_t quillmar_window_calls_version = 4;
+inline constexpr std::uint32_t quillmar_window_calls_version = 5;
 inline constexpr std::uint32_t window_input_click = 1u << 16;
+inline constexpr std::uint32_t window_input_wheel = 1u << 17;
+inline constexpr std::uint32_t window_input_sideways = 1u << 18;
 
 // The module's one exported symbol.
 const QuillmarWindowCalls* quillmar_window_calls(void);

@@ -1,4 +1,4 @@
-#include "batch/nearest_ega.h"
+#include "picture/nearest_ega.h"
 
 #include <cmath>
 #include <numbers>
