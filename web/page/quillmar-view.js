@@ -16,8 +16,9 @@ const QuillmarView = (() => {
   const pixelAspect = (screenWidth / 4) / (screenHeight / 3);
   const gridAspect = grid.width / (grid.height * pixelAspect);
   // A grid cell is 8 screen pixels wide: under this many CSS pixels the
-  // enlarged grid is shown.
-  const smallestCell = 16;
+  // enlarged grid is shown, for a finger and for a mouse.
+  const smallestCellForFinger = 24;
+  const smallestCellForMouse = 8;
   const gap = 8;
 
   // `screen` is a 640x350 canvas that is never shown: the frames as they
@@ -63,7 +64,8 @@ const QuillmarView = (() => {
       const width = Math.max(1, box.width);
       const height = Math.max(1, box.height);
       const [wholeWidth] = fit(width, height, 4 / 3);
-      const showZoom = editing && (coarsePointer.matches || wholeWidth * 8 / screenWidth < smallestCell);
+      const cell = wholeWidth * 8 / screenWidth;
+      const showZoom = editing && cell < (coarsePointer.matches ? smallestCellForFinger : smallestCellForMouse);
       zoom.hidden = !showZoom;
       if (!showZoom) {
         const [viewWidth, viewHeight] = fit(width, height, 4 / 3);
