@@ -39,13 +39,20 @@ ExpectedEditing expected_editing(const std::vector<std::uint8_t>& image,
     int column = 0;
     int row = 0;
     std::vector<std::pair<int, int>> flips;
+    // Tab shows the file's palette until Tab again, or a key that would
+    // flip a bit, which then only ends the compare.
+    bool comparing = false;
     for (const KeyCode key : keys) {
         if (key.character == keys::esc.character) return editing;
         if (key.character == keys::enter.character) {
             editing.saved = true;
             return editing;
         }
-        if (key.character == keys::space.character) {
+        if (key == keys::tab) {
+            comparing = !comparing;
+        } else if ((key.character == keys::space.character || key == keys::backspace) && comparing) {
+            comparing = false;
+        } else if (key.character == keys::space.character) {
             editing.palette[static_cast<std::size_t>(column)] ^= static_cast<PaletteValue>(0x20 >> row);
             flips.emplace_back(column, row);
         } else if (key == keys::backspace) {
