@@ -3,6 +3,7 @@
 #include <tuple>
 #include <utility>
 
+#include "machine/ega_card.h"
 #include "picture/palette.h"
 
 namespace quillmar::fuzzing {
@@ -26,6 +27,11 @@ ExpectedEditing expected_editing(const std::vector<std::uint8_t>& image,
         editing.palette[i] = colormap_to_palette(image_byte(image, entry), image_byte(image, entry + 1),
                                                  image_byte(image, entry + 2));
     }
+    // A colour map of 48 zero bytes is no palette: the editor shows mode
+    // 10h's, and Enter saves that.
+    bool no_palette = true;
+    for (std::size_t offset = 16; offset < 64; ++offset) no_palette = no_palette && image_byte(image, offset) == 0;
+    if (no_palette) editing.palette = default_ega_palette;
 
     // The cursor wraps around at every edge; row k stands for bit 5 - k.
     // Backspace undoes the last flip not undone yet and brings the cursor to
@@ -36,6 +42,9 @@ ExpectedEditing expected_editing(const std::vector<std::uint8_t>& image,
     int row = 0;
     bool comparing = false;
     std::vector<std::pair<int, int>> flips;
+    // Tab shows the file's palette until Tab again, or a key that would
+    // flip a bit, which then only ends the compare.
+    bool comparing = false;
     for (const KeyCode key : keys) {
         if (key == keys::tab) {
             comparing = !comparing;
@@ -50,7 +59,11 @@ ExpectedEditing expected_editing(const std::vector<std::uint8_t>& image,
             editing.saved = true;
             return editing;
         }
-        if (key.character == keys::space.character) {
+        if (key == keys::tab) {
+            comparing = !comparing;
+        } else if ((key.character == keys::space.character || key == keys::backspace) && comparing) {
+            comparing = false;
+        } else if (key.character == keys::space.character) {
             editing.palette[static_cast<std::size_t>(column)] ^= static_cast<PaletteValue>(0x20 >> row);
             flips.emplace_back(column, row);
         } else if (key == keys::backspace) {

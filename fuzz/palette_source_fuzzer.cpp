@@ -21,7 +21,7 @@
 #include "machine/pc.h"
 #include "machine/video_adapter.h"
 #include "pcx_builder.h"
-#include "batch/nearest_ega.h"
+#include "picture/nearest_ega.h"
 #include "batch/palette_source.h"
 #include "machine/printable_text.h"
 #include "support/memory_files.h"
