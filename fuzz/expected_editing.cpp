@@ -35,25 +35,15 @@ ExpectedEditing expected_editing(const std::vector<std::uint8_t>& image,
 
     // The cursor wraps around at every edge; row k stands for bit 5 - k.
     // Backspace undoes the last flip not undone yet and brings the cursor to
-    // it; a flip forgets what could be redone. While Tab shows the file's
-    // palette, Space and Backspace only end that: nothing is flipped that
-    // cannot be seen.
+    // it; a flip forgets what could be redone.
     int column = 0;
     int row = 0;
-    bool comparing = false;
     std::vector<std::pair<int, int>> flips;
     // Tab shows the file's palette until Tab again, or a key that would
-    // flip a bit, which then only ends the compare.
+    // flip a bit, which then only ends the compare: nothing is flipped that
+    // cannot be seen.
     bool comparing = false;
     for (const KeyCode key : keys) {
-        if (key == keys::tab) {
-            comparing = !comparing;
-            continue;
-        }
-        if (comparing && (key.character == keys::space.character || key == keys::backspace)) {
-            comparing = false;
-            continue;
-        }
         if (key.character == keys::esc.character) return editing;
         if (key.character == keys::enter.character) {
             editing.saved = true;
