@@ -215,3 +215,18 @@ answer_dialog() {
     dialog=$(find_dialog "$1") || return 1
     xdotool windowfocus --sync "$dialog" key "$2"
 }
+
+# title_of: the title of the program's window, `window`, as the desktop
+# shows it.
+title_of() { LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME | sed 's/^_NET_WM_NAME = "//; s/"$//'; }
+# title_is HOW TITLE: the title comes to be TITLE.
+title_is() {
+    local shown=
+    for _ in $(seq 50); do
+        shown=$(title_of)
+        [[ "$shown" == "$2" ]] && return 0
+        sleep 0.1
+    done
+    fail "$1: the title is \"$shown\", not \"$2\""
+    return 1
+}

@@ -16,17 +16,6 @@ build_x_window_probe
 start_x 1024x768 openbox
 "$make_sample_picture" "$work/original.pcx"
 
-title_of() { LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME | sed 's/^_NET_WM_NAME = "//; s/"$//'; }
-# title_is HOW TITLE: the title comes to be TITLE.
-title_is() {
-    local shown=
-    for _ in $(seq 50); do
-        shown=$(title_of)
-        [[ "$shown" == "$2" ]] && return 0
-        sleep 0.1
-    done
-    fail "$1: the title is \"$shown\", not \"$2\""
-}
 # clipboard_is HOW TEXT: the clipboard comes to hold TEXT.
 clipboard_is() {
     local held=

@@ -17,18 +17,6 @@ c++ -O1 -o "$work/close_window" "$here/close_window.cpp" -lX11
 start_x 1024x768 openbox
 "$make_sample_picture" "$work/original.pcx"
 
-title_of() { LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME | sed 's/^_NET_WM_NAME = "//; s/"$//'; }
-# title_is HOW TITLE: the title comes to be TITLE.
-title_is() {
-    local shown=
-    for _ in $(seq 50); do
-        shown=$(title_of)
-        [[ "$shown" == "$2" ]] && return 0
-        sleep 0.1
-    done
-    fail "$1: the title is \"$shown\", not \"$2\""
-}
-
 # click_screen X Y: a left click on the point of the window that shows pixel
 # (X, Y) of the 640x350 screen, the screen letterboxed at 4:3 in the window.
 click_screen() {

@@ -22,18 +22,6 @@ edited_title="QUILLMAR - *pic.pcx - a 20h #550000"
 closing_question="QUILLMAR: save the palette?"
 quit_question="QUILLMAR - unsaved: Esc again quits without saving, Enter saves"
 
-title_of() { LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME | sed 's/^_NET_WM_NAME = "//; s/"$//'; }
-# title_is HOW TITLE: the title comes to be TITLE.
-title_is() {
-    local shown=
-    for _ in $(seq 50); do
-        shown=$(title_of)
-        [[ "$shown" == "$2" ]] && return 0
-        sleep 0.1
-    done
-    fail "$1: the title is \"$shown\", not \"$2\""
-}
-
 # dialog_up TITLE: whether a dialog of that title is on the screen now.
 dialog_up() {
     xwininfo -root -tree | awk -v name=" \"$1\": " 'index($0, name) { found = 1 } END { exit !found }'
