@@ -24,11 +24,8 @@ namespace quillmar {
 namespace {
 
 using testing::Bytes;
+using testing::small_picture;
 using testing::OpenedPicture;
-
-Bytes small_picture() {
-    return testing::pcx_picture(16, 2, [](int x, int) { return x; });
-}
 
 // Every register's every bit flipped: each of the 48 bytes changes level, so
 // every byte a write lands shows in the file.

@@ -26,10 +26,7 @@ namespace quillmar {
 namespace {
 
 using testing::Bytes;
-
-Bytes small_picture() {
-    return testing::pcx_picture(16, 2, [](int x, int) { return x; });
-}
+using testing::small_picture;
 
 // Space on the first cell gives colour 0 its low-intensity red: 00h becomes
 // 55h in the first byte of the colour map.

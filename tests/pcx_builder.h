@@ -103,6 +103,12 @@ inline Bytes pcx_packed_picture(int width, int height, const std::function<int(i
     return image;
 }
 
+// 16x2, one column of each colour: the least picture the editor opens, for
+// the tests of what happens to its file.
+inline Bytes small_picture() {
+    return pcx_picture(16, 2, [](int x, int) { return x; });
+}
+
 // 640x350 of thin diagonal stripes in all 16 colours: so few equal neighbours
 // that the data run to more than one window of the read buffer, and drawing
 // them needs a refill read.

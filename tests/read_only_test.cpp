@@ -22,11 +22,8 @@ namespace quillmar {
 namespace {
 
 using testing::Bytes;
+using testing::small_picture;
 using testing::ProgramHarness;
-
-Bytes small_picture() {
-    return testing::pcx_picture(16, 2, [](int x, int) { return x; });
-}
 
 using OpenedFiles = testing::OpenedFilesFrontEnd;
 

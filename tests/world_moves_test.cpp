@@ -33,11 +33,8 @@ namespace quillmar {
 namespace {
 
 using testing::Bytes;
+using testing::small_picture;
 using testing::ProgramHarness;
-
-Bytes small_picture() {
-    return testing::pcx_picture(16, 2, [](int x, int) { return x; });
-}
 
 void write_file(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)

@@ -18,11 +18,8 @@ namespace quillmar {
 namespace {
 
 using testing::Bytes;
+using testing::small_picture;
 using testing::ProgramHarness;
-
-Bytes small_picture() {
-    return testing::pcx_picture(16, 2, [](int x, int) { return x; });
-}
 
 // The file layer of a system that finds the file write-protected: every
 // open is one for reading, told as such.
