@@ -37,6 +37,18 @@ press() {
     xdotool key --delay 20 "$@"
 }
 
+# start_second_editor: a second copy of the program on pic.pcx while the
+# first holds it, as `second` and `second_pid`; false, the copy ended, when
+# no window titled "(in use)" came.
+start_second_editor() {
+    (cd "$work" && exec env --default-signal=INT,TERM "$quillmar" pic.pcx </dev/null >"$work/second.output" 2>&1) &
+    second_pid=$!
+    second=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(in use\)( - |$)' | head -n 1) || true
+    [[ -n "$second" ]] && return 0
+    kill -KILL "$second_pid"
+    return 1
+}
+
 echo "window surroundings test on DISPLAY=$DISPLAY"
 
 # Replaced by rename while the window waits: the edit is refused, and the
@@ -81,12 +93,8 @@ fi
 start_program
 first=$window first_pid=$program_pid
 if [[ -n "$first" ]]; then
-    (cd "$work" && exec env --default-signal=INT,TERM "$quillmar" pic.pcx </dev/null >"$work/second.output" 2>&1) &
-    second_pid=$!
-    second=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(in use\)( - |$)' | head -n 1) || true
-    if [[ -z "$second" ]]; then
+    if ! start_second_editor; then
         fail "two editors: the second window's title does not say \"(in use)\""
-        kill -KILL "$second_pid"
     else
         press "$second" Right space Return
         answer_dialog QUILLMAR Return || fail "two editors: no dialog said why the save was refused"
@@ -108,12 +116,8 @@ fi
 start_program
 first=$window first_pid=$program_pid
 if [[ -n "$first" ]]; then
-    (cd "$work" && exec env --default-signal=INT,TERM "$quillmar" pic.pcx </dev/null >"$work/second.output" 2>&1) &
-    second_pid=$!
-    second=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(in use\)( - |$)' | head -n 1) || true
-    if [[ -z "$second" ]]; then
+    if ! start_second_editor; then
         fail "the first gone: the second window's title does not say \"(in use)\""
-        kill -KILL "$second_pid"
     else
         press "$first" Escape
         program_pid=$first_pid
