@@ -17,7 +17,7 @@ constexpr int alternate_bit = 4;
 constexpr int super_bit = 8;
 constexpr int num_lock_bit = 16;
 
-enum PageEventKind { key_event = 1, click_event = 2 };
+enum PageEventKind { key_event = 1, click_event = 2, wheel_event = 3 };
 
 }  // namespace
 
@@ -57,6 +57,10 @@ InputEvent BrowserFrontEnd::wait_input(const ScreenFrame& frame) {
         page_wait_input(event);
         if (event[0] == click_event) {
             return InputEvent::click_at(static_cast<std::int16_t>(event[1]), static_cast<std::int16_t>(event[2]));
+        }
+        if (event[0] == wheel_event && event[3] != 0) {
+            return InputEvent::wheel_at(static_cast<std::int16_t>(event[1]), static_cast<std::int16_t>(event[2]),
+                                        static_cast<std::int16_t>(event[3]), event[4] != 0);
         }
         if (event[0] != key_event) continue;
         PhysicalKey key;
@@ -103,7 +107,7 @@ void BrowserFrontEnd::retitle() {
     const std::size_t name_start = from == std::string::npos ? title.size() : from;
     const std::size_t name_end = from == std::string::npos ? title.size() : from + name.size();
     page_status(title.substr(0, name_start).c_str(), title.substr(name_start, name_end - name_start).c_str(),
-                title.substr(name_end).c_str(), status_.edited ? 1 : 0);
+                title.substr(name_end).c_str(), status_.edited ? 1 : 0, status_.typed_digit >= 0 ? 1 : 0);
 }
 
 bool BrowserFrontEnd::tell_person(const char* text) {
@@ -114,5 +118,13 @@ bool BrowserFrontEnd::tell_person(const char* text) {
 void BrowserFrontEnd::show_help() { page_message(page_help_keys, 2); }
 
 void BrowserFrontEnd::error_reported(const char* line) { page_message(line, 0); }
+
+bool BrowserFrontEnd::copy_text(const char* text) { return page_copy_text(text) == 1; }
+
+bool BrowserFrontEnd::paste_text(char* text, std::size_t capacity) {
+    if (capacity == 0) return false;
+    const int capped = capacity > 0x10000 ? 0x10000 : static_cast<int>(capacity);
+    return page_paste_text(text, capped) > 0;
+}
 
 }  // namespace quillmar

@@ -4,6 +4,7 @@
 // Asyncify), so the page stays alive while the program waits in its loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     bool tell_person(const char* text) override;
     void show_help() override;
     void error_reported(const char* line) override;
+    bool copy_text(const char* text) override;
+    bool paste_text(char* text, std::size_t capacity) override;
 
 private:
     void paint(const ScreenFrame& frame);

@@ -58,7 +58,20 @@ EM_JS(void, page_wait_input, (std::int32_t* event), {
     });
 });
 EM_JS(void, page_picture_mode, (int on), { Module.page.pictureMode(on !== 0); });
-EM_JS(void, page_status, (const char* before_name, const char* name, const char* after_name, int edited), {
-    Module.page.status([UTF8ToString(before_name), UTF8ToString(name), UTF8ToString(after_name)], edited !== 0);
+EM_JS(void, page_status,
+      (const char* before_name, const char* name, const char* after_name, int edited, int typing_value), {
+    Module.page.status([UTF8ToString(before_name), UTF8ToString(name), UTF8ToString(after_name)], edited !== 0,
+                       typing_value !== 0);
+});
+EM_JS(int, page_copy_text, (const char* text), {
+    const copied = UTF8ToString(text);
+    return Asyncify.handleSleep(function(wake) {
+        Module.page.copyText(copied).then(function(done) { wake(done ? 1 : 0); });
+    });
+});
+EM_JS(int, page_paste_text, (char* text, int capacity), {
+    const pasted = Module.page.pastedText();
+    if (pasted === null) return -1;
+    return stringToUTF8(pasted, text, capacity);
 });
 EM_JS(void, page_message, (const char* text, int kind), { Module.page.message(UTF8ToString(text), kind); });

@@ -72,6 +72,9 @@ module.exports = async function controlChecks({ check, newPage, sample, download
     { id: '#keys-button', after: [], shows: async (d) => {
       const keys = await d.page.$eval('#keys', (k) => (k.hidden ? '' : k.textContent));
       assert.match(keys, /F1 {18}these keys \(Keys\)/);
+      for (const key of ['PgDn PgUp', 'Ctrl+Home', 'Mouse wheel', 'G ', 'H ', '0-9 A-F', 'Ctrl+C', 'Ctrl+V']) {
+        assert(keys.includes(`\n  ${key}`), `F1 does not list ${key}`);
+      }
     } },
     { id: '#save-button', after: ['Space'], shows: async (d) => {
       assert.match((await d.toldLines()).join('\n'), /A copy of sample\.pcx with this palette went to the browser’s downloads/);
@@ -227,11 +230,21 @@ module.exports = async function controlChecks({ check, newPage, sample, download
       { code: 'Minus', key: '-', ctrlKey: true, taken: false }, { code: 'Digit0', key: '0', ctrlKey: true, taken: false },
       { code: 'ArrowLeft', key: 'ArrowLeft', altKey: true, taken: false }, { code: 'F12', key: 'F12', taken: false },
       { code: 'Tab', key: 'Tab', shiftKey: true, taken: false },
+      { code: 'PageDown', key: 'PageDown', ctrlKey: true, taken: false }, { code: 'KeyQ', key: 'q', taken: false },
+      { code: 'Numpad5', key: 'Clear', taken: false },
+      // Ctrl+V is the browser's to carry out: its paste event brings the text.
+      { code: 'KeyV', key: 'v', ctrlKey: true, taken: false },
       // The editor's.
       { code: 'ArrowUp', key: 'ArrowUp', taken: true }, { code: 'Space', key: ' ', taken: true },
       { code: 'KeyZ', key: 'z', ctrlKey: true, taken: true }, { code: 'Tab', key: 'Tab', taken: true },
       { code: 'Tab', key: 'Tab', taken: true }, { code: 'KeyS', key: 's', ctrlKey: true, taken: true },
       { code: 'F1', key: 'F1', taken: true }, { code: 'Backspace', key: 'Backspace', taken: true },
+      { code: 'PageDown', key: 'PageDown', taken: true }, { code: 'Home', key: 'Home', taken: true },
+      { code: 'End', key: 'End', taken: true }, { code: 'Numpad3', key: 'PageDown', taken: true },
+      { code: 'ArrowRight', key: 'ArrowRight', ctrlKey: true, taken: true },
+      { code: 'Home', key: 'Home', ctrlKey: true, taken: true }, { code: 'KeyC', key: 'c', ctrlKey: true, taken: true },
+      { code: 'KeyG', key: 'g', taken: true }, { code: 'KeyH', key: 'H', shiftKey: true, taken: true },
+      { code: 'Digit4', key: '4', taken: true }, { code: 'KeyA', key: 'a', taken: true },
     ];
     for (const { taken, ...init } of keys) {
       // A listener after the page's own sees whether it kept the browser

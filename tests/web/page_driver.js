@@ -6,10 +6,20 @@
 
 const assert = require('assert');
 
-// The desktop's key names, and the page's.
+// The desktop's key names, and the page's: Ctrl+ before one of them, a
+// letter or a digit by its key.
 const pageKeys = { Right: 'ArrowRight', Left: 'ArrowLeft', Up: 'ArrowUp', Down: 'ArrowDown', Space: 'Space',
-                   Tab: 'Tab', Enter: 'Enter', Esc: 'Escape', F1: 'F1', 'Ctrl+Z': 'Ctrl+KeyZ',
-                   'Ctrl+S': 'Ctrl+KeyS', 'Ctrl+Y': 'Ctrl+KeyY' };
+                   Tab: 'Tab', Enter: 'Enter', Esc: 'Escape', F1: 'F1', PgDn: 'PageDown', PgUp: 'PageUp',
+                   Home: 'Home', End: 'End' };
+function pageKeyOf(name) {
+  const control = name.startsWith('Ctrl+');
+  const base = control ? name.slice('Ctrl+'.length) : name;
+  let code = pageKeys[base];
+  if (!code && /^[A-Za-z]$/.test(base)) code = 'Key' + base.toUpperCase();
+  if (!code && /^[0-9]$/.test(base)) code = 'Digit' + base;
+  assert(code, `no page key for ${name}`);
+  return { control, code };
+}
 
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -22,17 +32,19 @@ function drive(page, { firefox = false } = {}) {
   const state = () => page.evaluate(() => ({
     runs: Number(document.body.dataset.runs || 0),
     frames: Number(document.getElementById('screen').dataset.frames),
+    waits: Number(document.getElementById('screen').dataset.waits || 0),
     waiting: document.getElementById('screen').dataset.waiting === '1',
     state: document.body.dataset.state,
   }));
-  // Until the program waits for a key after more frames than `before`, or
-  // the run ended.
+  // Until the program waits for a key after more frames or more waits
+  // than `before`, or the run ended.
   async function settled(before, timeout = 20000) {
-    await page.waitForFunction((runs, frames) => {
+    await page.waitForFunction((runs, frames, waits) => {
       const screen = document.getElementById('screen');
       return Number(document.body.dataset.runs || 0) > runs ||
-             (screen.dataset.waiting === '1' && Number(screen.dataset.frames) > frames);
-    }, { timeout }, before.runs, before.frames);
+             (screen.dataset.waiting === '1' &&
+              (Number(screen.dataset.frames) > frames || Number(screen.dataset.waits || 0) > waits));
+    }, { timeout }, before.runs, before.frames, before.waits);
   }
   // Until a picture is open and waits for a key.
   const waitingForKeys = (timeout = 20000) => page.waitForFunction(
@@ -56,21 +68,31 @@ function drive(page, { firefox = false } = {}) {
     }
     return [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 350];
   }
+  // The desktop's key script names: keys, Click@X,Y (Tap@X,Y on the
+  // enlarged grid), Wheel@X,Y,+N or -N (Shift+Wheel@ sideways), a notch
+  // the 100 pixels of a mouse's.
   async function type(keys) {
     for (const key of keys) {
       const before = await state();
       const click = key.match(/^(Click|Tap)@(\d+),(\d+)$/);
+      const wheel = key.match(/^(Shift\+)?Wheel@(\d+),(\d+),([+-]\d+)$/);
       if (click && click[1] === 'Tap') {
         const [x, y] = await pointOf(Number(click[2]), Number(click[3]), '#zoom');
         await page.touchscreen.tap(x, y);
       } else if (click) {
         const [x, y] = await pointOf(Number(click[2]), Number(click[3]));
         await page.mouse.click(x, y);
+      } else if (wheel) {
+        const [x, y] = await pointOf(Number(wheel[2]), Number(wheel[3]));
+        await page.mouse.move(x, y);
+        if (wheel[1]) await page.keyboard.down('Shift');
+        await page.mouse.wheel({ deltaY: -100 * Number(wheel[4]) });
+        if (wheel[1]) await page.keyboard.up('Shift');
       } else {
-        const [modifier, name] = pageKeys[key].includes('+') ? pageKeys[key].split('+') : [null, pageKeys[key]];
-        if (modifier) await page.keyboard.down('Control');
-        await page.keyboard.press(keyName(name));
-        if (modifier) await page.keyboard.up('Control');
+        const { control, code } = pageKeyOf(key);
+        if (control) await page.keyboard.down('Control');
+        await page.keyboard.press(keyName(code));
+        if (control) await page.keyboard.up('Control');
       }
       await settled(before);
     }
@@ -86,14 +108,20 @@ function drive(page, { firefox = false } = {}) {
       await button.click();
     }
   }
-  const screenPixels = () => page.evaluate(() => {
+  // The RGB samples of the screen, brought over as base64: an array of
+  // numbers this long takes seconds to pass over WebDriver BiDi.
+  const screenPixels = async () => Buffer.from(await page.evaluate(() => {
     const rgba = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 350).data;
-    const rgb = new Array(640 * 350 * 3);
-    for (let from = 0, to = 0; from < rgba.length; from += 4, to += 3) {
-      rgb[to] = rgba[from]; rgb[to + 1] = rgba[from + 1]; rgb[to + 2] = rgba[from + 2];
+    const parts = [];
+    for (let from = 0; from < rgba.length;) {
+      let part = '';
+      for (const end = Math.min(rgba.length, from + 4 * 4096); from < end; from += 4) {
+        part += String.fromCharCode(rgba[from], rgba[from + 1], rgba[from + 2]);
+      }
+      parts.push(part);
     }
-    return rgb;
-  });
+    return btoa(parts.join(''));
+  }), 'base64');
   const errorLines = () => page.$$eval('#messages .error', (lines) => lines.map((line) => line.textContent));
   const toldLines = () => page.$$eval('#messages .told', (lines) => lines.map((line) => line.textContent));
   const titleLine = () => page.$eval('#title-line', (line) => line.textContent);

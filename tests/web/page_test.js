@@ -87,6 +87,7 @@ async function main() {
   try {
     await require('./page_desktop_checks.js')(context);
     await require('./page_control_checks.js')(context);
+    await require('./page_tools_checks.js')(context);
     await require('./page_opening_checks.js')(context);
   } finally {
     await browser.close();

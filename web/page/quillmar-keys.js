@@ -27,14 +27,33 @@ const QuillmarKeys = (() => {
   const superKey = 8;
   const numLock = 16;
 
-  // What the editor answers with neither Ctrl nor Alt: the cursor's keys
-  // (the keypad's too, which are arrows without Num Lock), Space, undo,
-  // compare, save and quit, F1.
-  const plainKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space', 'Backspace', 'Tab',
-                             'Enter', 'NumpadEnter', 'Escape', 'F1']);
-  const keypadArrows = new Set(['Numpad2', 'Numpad4', 'Numpad6', 'Numpad8']);
-  // And with Ctrl: undo, redo, save, and Ctrl+[, which DOS takes as Esc.
-  const controlKeys = new Set(['KeyZ', 'KeyY', 'KeyS', 'BracketLeft']);
+  // What the editor answers with neither Ctrl nor Alt: the cursor's keys,
+  // the scrolling keys, Space, undo, compare, save and quit, F1.
+  const plainKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End',
+                             'Space', 'Backspace', 'Tab', 'Enter', 'NumpadEnter', 'Escape', 'F1']);
+  // The keypad's, which are those cursor keys without Num Lock and digits
+  // with it.
+  const keypadCursorKeys = new Set(['Numpad1', 'Numpad2', 'Numpad3', 'Numpad4', 'Numpad6', 'Numpad7', 'Numpad8',
+                                    'Numpad9']);
+  // The characters it answers, by what the key types in the person's
+  // layout: the hex digits of a typed value, G and H.
+  const editorCharacters = /^[0-9A-Ha-h]$/;
+  // With Ctrl: undo, redo, save, copy and paste (by the letter the layout
+  // gives the key, as the desktop takes them), Ctrl+[, which DOS takes as
+  // Esc, and the scrolling keys (the keypad's too).
+  const controlLetters = new Set(['z', 'y', 's', 'c', 'v']);
+  const controlKeys = new Set(['BracketLeft', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'Numpad8',
+                               'Numpad2', 'Numpad4', 'Numpad6', 'Numpad7']);
+
+  // The Latin letter a key with Ctrl stands for: the one it types in the
+  // person's layout, or in a layout without Latin letters the US key at
+  // its place.
+  function controlLetterOf(event) {
+    const key = event.key || '';
+    if (/^[A-Za-z]$/.test(key)) return key.toLowerCase();
+    const place = /^Key([A-Z])$/.exec(event.code || '');
+    return place ? place[1].toLowerCase() : '';
+  }
 
   function modifiersOf(event) {
     return (event.shiftKey ? shift : 0) | (event.ctrlKey ? control : 0) | (event.altKey ? alternate : 0) |
@@ -60,11 +79,18 @@ const QuillmarKeys = (() => {
 
   function editorTakes(event) {
     if (event.metaKey || event.altKey) return false;
-    if (event.ctrlKey) return controlKeys.has(event.code);
+    if (event.ctrlKey) return controlKeys.has(event.code) || controlLetters.has(controlLetterOf(event));
     // Shift+Tab is left to the browser, to walk back through the buttons.
     if (event.code === 'Tab') return !event.shiftKey;
-    if (keypadArrows.has(event.code)) return !(event.getModifierState && event.getModifierState('NumLock'));
-    return plainKeys.has(event.code);
+    const numLock = event.getModifierState && event.getModifierState('NumLock');
+    if (keypadCursorKeys.has(event.code) && !numLock) return true;
+    return plainKeys.has(event.code) || editorCharacters.test(event.key || '');
+  }
+
+  // Ctrl+V is the browser's to carry out: its paste brings the clipboard's
+  // text to the page, which hands it over with the key.
+  function isPaste(event) {
+    return event.ctrlKey && !event.altKey && !event.metaKey && controlLetterOf(event) === 'v';
   }
 
   function isFullscreenKey(event) {
@@ -88,7 +114,8 @@ const QuillmarKeys = (() => {
     keys: [1, usages.F1, 0, 0, 0],
     enter: [1, usages.Enter, 0, 0, 13],
     escape: [1, usages.Escape, 0, 0, 27],
+    paste: [1, usages.KeyV, control, letter('v'), letter('v')],
   };
 
-  return { usages, inputOf, editorTakes, isFullscreenKey, isEscape, presses };
+  return { usages, inputOf, editorTakes, isPaste, isFullscreenKey, isEscape, presses };
 })();

@@ -32,11 +32,15 @@
   let serial = 0;
   let edited = false;
   let comparing = false;
+  // Whether the first digit of a value is typed: Esc then takes it back.
+  let typingValue = false;
   let running = false;
   let ready = false;
   let nextPicture = null;
   const inputs = [];
   let waiter = null;
+  // The text pasted with the input the program is handling, or null.
+  let pasted = null;
   let quillmar = null;
   let usageText = '';
   let collectingUsage = false;
@@ -101,15 +105,47 @@
     buttons.keys.setAttribute('aria-expanded', String(!keysText.hidden));
   }
 
+  // The input handed to the program, and the text a paste brought with it.
+  function handOut(input) {
+    pasted = input.text === undefined ? null : input.text;
+    return input;
+  }
+
   function give(input) {
     if (waiter) {
       const resolve = waiter;
       waiter = null;
       screen.dataset.waiting = '0';
-      resolve(input);
+      resolve(handOut(input));
     } else {
       inputs.push(input);
     }
+  }
+
+  // The close the page asks for without a save: Esc, after a first digit
+  // typed, only takes the digit back, so it is given twice then.
+  function closeWithoutSaving() {
+    if (typingValue) give(presses.escape);
+    give(presses.escape);
+  }
+
+  // Where the browser gives the page no clipboard object (an address that
+  // is not secure), its copy command still writes while the key is fresh.
+  function copiedByCommand(text) {
+    let copied = false;
+    const put = (event) => {
+      event.clipboardData.setData('text/plain', text);
+      event.preventDefault();
+      copied = true;
+    };
+    document.addEventListener('copy', put);
+    try {
+      document.execCommand('copy');
+    } catch (error) {
+      copied = false;
+    }
+    document.removeEventListener('copy', put);
+    return copied;
   }
 
   // What the program asks of the page (src/web/page_calls.h).
@@ -119,7 +155,9 @@
       screen.dataset.frames = String(Number(screen.dataset.frames) + 1);
     },
     waitInput() {
-      if (inputs.length > 0) return inputs.shift();
+      // How many inputs the program asked for, for the tests.
+      screen.dataset.waits = String(Number(screen.dataset.waits || 0) + 1);
+      if (inputs.length > 0) return handOut(inputs.shift());
       screen.dataset.waiting = '1';
       return new Promise((resolve) => { waiter = resolve; });
     },
@@ -132,8 +170,9 @@
       screenView.setEditing(on);
       enableControls();
     },
-    status(parts, isEdited) {
+    status(parts, isEdited, isTyping) {
       edited = isEdited;
+      typingValue = isTyping;
       comparing = parts[2].includes(' - comparing with the file');
       titleParts = parts;
       showTitle();
@@ -148,6 +187,13 @@
         return;
       }
       say(text, kind, kind === 1);
+    },
+    copyText(text) {
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return Promise.resolve(copiedByCommand(text));
+      return navigator.clipboard.writeText(text).then(() => true, () => copiedByCommand(text));
+    },
+    pastedText() {
+      return pasted;
     },
   });
 
@@ -170,6 +216,7 @@
     picture.serial = ++serial;
     edited = false;
     comparing = false;
+    typingValue = false;
     inputs.length = 0;
     messages.textContent = '';
     body.dataset.state = 'busy';
@@ -243,7 +290,7 @@
   // to ask and the picture closes.
   function askBeforeClosing(question) {
     if (!edited) {
-      give(presses.escape);
+      closeWithoutSaving();
       return;
     }
     const where = savesToDownloads() ? 'Download a copy of it first (the file ' + picture.name + ' is not changed)?'
@@ -260,7 +307,7 @@
   });
   element('confirm-discard').addEventListener('click', () => {
     confirmClose.close();
-    give(presses.escape);
+    closeWithoutSaving();
   });
   element('confirm-cancel').addEventListener('click', () => {
     nextPicture = null;
@@ -280,6 +327,8 @@
     return target instanceof Element && target.closest('button, input, summary, dialog, a, textarea, select');
   }
 
+  // Whether Ctrl+V waits for the browser's paste.
+  let pasteAwaited = false;
   document.addEventListener('keydown', (event) => {
     if (QuillmarKeys.isFullscreenKey(event)) {
       event.preventDefault();
@@ -292,25 +341,121 @@
     if (!QuillmarKeys.editorTakes(event)) return;
     const input = QuillmarKeys.inputOf(event);
     if (!input) return;
+    if (QuillmarKeys.isPaste(event)) {
+      // The browser's paste follows in this task when it has anything to
+      // paste; if it does not come, the key comes without a text.
+      pasteAwaited = true;
+      setTimeout(() => {
+        if (!pasteAwaited) return;
+        pasteAwaited = false;
+        give(presses.paste);
+      }, 0);
+      return;
+    }
     event.preventDefault();
-    if (QuillmarKeys.isEscape(event) && !event.shiftKey) {
+    if (QuillmarKeys.isEscape(event) && !event.shiftKey && !typingValue) {
       askBeforeClosing('');
       return;
     }
     give(input);
   });
 
-  // A click of the mouse, a tap or a pen on the view or the enlarged grid.
+  // Ctrl+V, or Paste in the browser's menu: the key, with the clipboard's
+  // text as the browser hands it to the page.
+  document.addEventListener('paste', (event) => {
+    if (body.dataset.state !== 'picture' || confirmClose.open || isControl(event.target)) return;
+    event.preventDefault();
+    pasteAwaited = false;
+    const input = presses.paste.slice();
+    input.text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    give(input);
+  });
+
+  // A click of the mouse or a pen on the view or the enlarged grid, as it
+  // goes down; a tap as the finger lifts, unless a second finger came down
+  // meanwhile to drag.
+  let tap = null;
   for (const canvas of [view, zoom]) {
     canvas.addEventListener('pointerdown', (event) => {
-      if (event.button !== 0 || !event.isPrimary || body.dataset.state !== 'picture') return;
+      if (body.dataset.state !== 'picture') return;
+      if (event.pointerType === 'touch' && !event.isPrimary) tap = null;
+      if (event.button !== 0 || !event.isPrimary) return;
       const point = screenView.screenPointAt(canvas, event.clientX, event.clientY);
       if (!point) return;
       event.preventDefault();
       view.focus();
+      if (event.pointerType === 'touch') {
+        tap = { id: event.pointerId, point };
+        return;
+      }
       give([2, point[0], point[1], 0, 0]);
     });
+    canvas.addEventListener('pointerup', (event) => {
+      if (!tap || tap.id !== event.pointerId) return;
+      const { point } = tap;
+      tap = null;
+      if (body.dataset.state === 'picture') give([2, point[0], point[1], 0, 0]);
+    });
+    canvas.addEventListener('pointercancel', () => { tap = null; });
   }
+
+  // The wheel over the picture, a notch at a time: up or left counted
+  // positive, as the desktop counts. The browser counts a notch as about
+  // 100 pixels (some as 53 or 120), 3 lines or a page; a touchpad's small
+  // steps add up. Ctrl with the wheel is the browser's zoom.
+  const wheelUnits = [{ notch: 100, least: 50 }, { notch: 3, least: 1 }, { notch: 1 / 8, least: 1 / 8 }];
+  let wheelTurned = { sideways: false, amount: 0 };
+  view.addEventListener('wheel', (event) => {
+    if (body.dataset.state !== 'picture' || event.ctrlKey) return;
+    event.preventDefault();
+    const unit = wheelUnits[event.deltaMode] || wheelUnits[0];
+    const sideways = event.shiftKey || Math.abs(event.deltaX) > Math.abs(event.deltaY);
+    const delta = sideways && event.deltaX !== 0 ? event.deltaX : event.deltaY;
+    if (wheelTurned.sideways !== sideways || Math.sign(wheelTurned.amount) !== Math.sign(delta)) {
+      wheelTurned = { sideways, amount: 0 };
+    }
+    wheelTurned.amount += delta;
+    if (Math.abs(wheelTurned.amount) < unit.least) return;
+    const notches = Math.max(1, Math.round(Math.abs(wheelTurned.amount) / unit.notch));
+    const point = screenView.screenPointAt(view, event.clientX, event.clientY) || [0, 0];
+    wheelTurned.amount = 0;
+    give([3, point[0], point[1], -Math.sign(delta) * notches, sideways ? 1 : 0]);
+  }, { passive: false });
+
+  // Two fingers dragged over the picture scroll it as the wheel does, the
+  // picture following them a notch at a time: three text rows (42 screen
+  // pixels) down or up, three columns (24) sideways.
+  const notchDown = 42;
+  const notchAcross = 24;
+  let drag = null;
+  const middleOf = (touches) => [(touches[0].clientX + touches[1].clientX) / 2,
+                                 (touches[0].clientY + touches[1].clientY) / 2];
+  view.addEventListener('touchstart', (event) => {
+    drag = null;
+    if (body.dataset.state !== 'picture' || event.touches.length !== 2) return;
+    event.preventDefault();
+    const [x, y] = middleOf(event.touches);
+    drag = { x, y };
+  }, { passive: false });
+  view.addEventListener('touchmove', (event) => {
+    if (!drag || event.touches.length !== 2) return;
+    event.preventDefault();
+    const [x, y] = middleOf(event.touches);
+    const box = view.getBoundingClientRect();
+    const point = screenView.screenPointAt(view, x, y) || [0, 0];
+    const down = Math.trunc((y - drag.y) * QuillmarView.screenHeight / box.height / notchDown);
+    const across = Math.trunc((x - drag.x) * QuillmarView.screenWidth / box.width / notchAcross);
+    if (down !== 0) {
+      drag.y += down * notchDown * box.height / QuillmarView.screenHeight;
+      give([3, point[0], point[1], down, 0]);
+    }
+    if (across !== 0) {
+      drag.x += across * notchAcross * box.width / QuillmarView.screenWidth;
+      give([3, point[0], point[1], across, 1]);
+    }
+  }, { passive: false });
+  view.addEventListener('touchend', (event) => { if (event.touches.length < 2) drag = null; });
+  view.addEventListener('touchcancel', () => { drag = null; });
 
   // After a button pressed with the mouse or a finger, the keys go to the
   // picture again; one pressed from the keyboard keeps the focus.
