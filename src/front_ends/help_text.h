@@ -2,6 +2,8 @@
 // command's use, its keys and the environment settings it reads.
 #pragma once
 
+#include "front_ends/joined_text.h"
+
 namespace quillmar {
 
 inline constexpr const char help_usage[] =
@@ -39,8 +41,29 @@ inline constexpr const char help_usage[] =
     "key is pressed.\n"
     "\n";
 
+// The keys of the scrolling and the register tools, which the window and
+// the page take alike.
+inline constexpr const char help_tool_keys[] =
+    "  Click on the picture  move the cursor to the register of the pixel\n"
+    "  0-9 A-F, twice      set the cursor's register to that EGA colour number\n"
+    "                      (00 to 3F); Esc after the first digit takes it back\n"
+    "  Ctrl+C              copy the cursor register's colour, as #RRGGBB\n"
+    "  Ctrl+V              set the cursor's register from the clipboard: an EGA\n"
+    "                      colour number (14h, 0x14, 20) or a colour (#AA5500,\n"
+    "                      AA5500, rgb(170,85,0)), taken to the nearest EGA one\n"
+    "  G                   hide the grid, to see the picture under it; again\n"
+    "                      to show it\n"
+    "  H                   show only the cursor's register's pixels, in white,\n"
+    "                      until H again or an edit\n"
+    "  PgDn PgUp           show the picture a screen further down or up\n"
+    "  Home End            show its first or last rows\n"
+    "  Ctrl+Up Ctrl+Down   scroll up or down by a text row (14 pixels)\n"
+    "  Ctrl+Left Ctrl+Right  scroll left or right by 80 pixels\n"
+    "  Ctrl+Home           back to the picture's top left\n"
+    "  Mouse wheel         scroll by 3 text rows a notch; with Shift, sideways\n";
+
 // The keys, also shown in the window by F1.
-inline constexpr const char help_keys[] =
+inline constexpr auto help_keys_text = joined_text(
     "Keys:\n"
     "  Up Down Left Right  move the cursor over the grid\n"
     "  Space               flip the bit under the cursor\n"
@@ -54,27 +77,12 @@ inline constexpr const char help_keys[] =
     "                      first: Esc again quits, Enter saves, other keys go on\n"
     "  Ctrl+Q, Ctrl+W      close the window (with an edit, asks whether to save)\n"
     "  F1                  these keys, in the window\n"
-    "  Click on a bit      move the cursor there and flip the bit\n"
-    "  Click on the picture  move the cursor to the register of the pixel\n"
-    "  0-9 A-F, twice      set the cursor's register to that EGA colour number\n"
-    "                      (00 to 3F); Esc after the first digit takes it back\n"
-    "  Ctrl+C              copy the cursor register's colour, as #RRGGBB\n"
-    "  Ctrl+V              set the cursor's register from the clipboard: an EGA\n"
-    "                      colour number (14h, 0x14, 20) or a colour (#AA5500,\n"
-    "                      AA5500, rgb(170,85,0)), taken to the nearest EGA one;\n"
-    "                      headless, what Ctrl+C copied in the same run\n"
-    "  G                   hide the grid, to see the picture under it; again\n"
-    "                      to show it\n"
-    "  H                   show only the cursor's register's pixels, in white,\n"
-    "                      until H again or an edit\n"
+    "  Click on a bit      move the cursor there and flip the bit\n",
+    help_tool_keys,
     "  Alt+Enter, F11      fullscreen on and off\n"
     "  Ctrl+F5             save a PNG of the screen into the pictures folder\n"
-    "  PgDn PgUp           show the picture a screen further down or up\n"
-    "  Home End            show its first or last rows\n"
-    "  Ctrl+Up Ctrl+Down   scroll up or down by a text row (14 pixels)\n"
-    "  Ctrl+Left Ctrl+Right  scroll left or right by 80 pixels\n"
-    "  Ctrl+Home           back to the picture's top left\n"
-    "  Mouse wheel         scroll by 3 text rows a notch; with Shift, sideways\n";
+    "Headless, Ctrl+V pastes what Ctrl+C copied in the same run.\n");
+inline constexpr const char* help_keys = help_keys_text.data();
 
 inline constexpr const char help_settings[] =
     "\n"

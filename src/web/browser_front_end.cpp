@@ -115,7 +115,7 @@ bool BrowserFrontEnd::tell_person(const char* text) {
     return true;
 }
 
-void BrowserFrontEnd::show_help() { page_message(page_help_keys, 2); }
+void BrowserFrontEnd::show_help() { page_message(page_help_keys.data(), 2); }
 
 void BrowserFrontEnd::error_reported(const char* line) { page_message(line, 0); }
 
