@@ -195,6 +195,19 @@ wait_for() {
     return 1
 }
 
+# focus WINDOW: gives that window the keyboard. A window just mapped may not
+# take the focus yet (X's BadMatch), so it is asked for again until it does.
+focus() {
+    wait_for 50 xdotool windowfocus --sync "$1" 2>/dev/null || fail "the window $1 took no focus"
+}
+
+# press WINDOW KEY...: types the keys into that window.
+press() {
+    focus "$1"
+    shift
+    xdotool key --delay 20 "$@"
+}
+
 # find_dialog TITLE: prints the window of the program's dialog of that exact
 # title once it is there; false when none came. SDL's dialogs are not found
 # by xdotool's search, so the window tree is read instead.
@@ -213,7 +226,7 @@ find_dialog() {
 answer_dialog() {
     local dialog
     dialog=$(find_dialog "$1") || return 1
-    xdotool windowfocus --sync "$dialog" key "$2"
+    press "$dialog" "$2"
 }
 
 # title_of: the title of the program's window, `window`, as the desktop

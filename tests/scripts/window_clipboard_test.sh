@@ -31,18 +31,18 @@ echo "window clipboard test on DISPLAY=$DISPLAY"
 
 start_program
 if [[ -n "$window" ]]; then
-    xdotool windowfocus --sync "$window" key Right Right ctrl+c
+    press "$window" Right Right ctrl+c
     title_is "Ctrl+C" "QUILLMAR - pic.pcx - c 02h #00AA00 - #00AA00 copied"
     clipboard_is "Ctrl+C on register c" "#00AA00"
     printf 'rgb(170, 85, 0)' | xclip -i -selection clipboard
-    xdotool windowfocus --sync "$window" key ctrl+v
+    press "$window" ctrl+v
     title_is "Ctrl+V of brown" "QUILLMAR - *pic.pcx - c 14h #AA5500"
     xdotool key ctrl+z
     title_is "the paste undone" "QUILLMAR - pic.pcx - c 02h #00AA00"
     xdotool key ctrl+y
     title_is "the paste redone" "QUILLMAR - *pic.pcx - c 14h #AA5500"
     printf 'brown' | xclip -i -selection clipboard
-    xdotool windowfocus --sync "$window" key ctrl+v
+    press "$window" ctrl+v
     title_is "Ctrl+V of a word" "QUILLMAR - *pic.pcx - c 14h #AA5500 - no colour to paste: brown"
     # With an edit, Esc would ask to quit; after a digit it only takes the
     # digit back.
@@ -61,7 +61,7 @@ ppmmake rgb:00/00/00 640 480 | ppmtopcx -planes 4 >"$work/original.pcx" 2>/dev/n
 none="no palette in the file: the default shown"
 start_program
 if [[ -n "$window" ]]; then
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     title_is "the first view" "QUILLMAR - pic.pcx - $none - a 00h #000000 - 640x350 at 0,0 of 640x480"
     read -r _ _ width height <<<"$(window_geometry "$window")"
     xdotool mousemove --window "$window" $((width / 2)) $((height / 2)) click 5

@@ -54,7 +54,7 @@ for case in 3840x2160:2560x1920 1920x1080:1280x960 1024x768:640x480 800x480:576x
         (( x - left >= 0 && y - top >= 0 && x + width + right <= ${screen%x*} && y + height + bottom <= ${screen#*x} )) ||
             fail "on $screen: the window and its frame are not all on the screen"
         wait_for 50 letterboxed "${expected%x*}" "${expected#*x}" || fail "on $screen: the picture does not fill the window"
-        xdotool windowfocus --sync "$window" key Escape
+        press "$window" Escape
     fi
     check_ended_cleanly "first size on $screen"
     end_x_processes
@@ -69,7 +69,7 @@ start_program QUILLMAR_SCREENSHOT="$work/frame-%d.png"
 if [[ -n "$window" ]]; then
     wait_for 50 letterboxed 1280 960 || fail "the picture did not fill the 1280x960 window"
     window_image "$window" >"$work/before.ppm"
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     for key in alt+Return F11; do
         xdotool key "$key"
         wait_for 50 letterboxed 1920 1080 || fail "$key: not fullscreen with the picture letterboxed: $(window_geometry "$window")"
@@ -97,7 +97,7 @@ cmp -s "$work/frame-0.png" "$work/frame-3.png" && fail "Right did not move the c
 # Shift+Enter is Enter: a Space on register a, row r (colour 0 gains its
 # low-intensity red), then Shift+Enter saves it.
 start_program
-[[ -n "$window" ]] && xdotool windowfocus --sync "$window" key --delay 20 space shift+Return
+[[ -n "$window" ]] && press "$window" space shift+Return
 check_exit "Space and Shift+Enter"
 [[ $(od -An -tx1 -j16 -N3 "$work/pic.pcx" | tr -d ' ') == 550000 ]] || fail "Shift+Enter did not save colour 0 as 55h 00h 00h"
 cmp -s <(head -c 16 "$work/original.pcx") <(head -c 16 "$work/pic.pcx") &&

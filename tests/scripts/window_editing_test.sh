@@ -35,7 +35,7 @@ echo "window editing test on DISPLAY=$DISPLAY"
 
 start_program
 if [[ -n "$window" ]]; then
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     title_is "at the start" "QUILLMAR - pic.pcx - a 00h #000000"
     # Register d, row r: 03h gains its low-intensity red.
     click_screen $(cell 3 65)
@@ -57,7 +57,7 @@ if [[ -n "$window" ]]; then
     xdotool key F11
     xdotool key F1
     answer_dialog "QUILLMAR: keys" Return || fail "F1 showed no dialog of the keys"
-    xdotool windowfocus --sync "$window" key space
+    press "$window" space
     title_is "Space after the dialog" "QUILLMAR - *pic.pcx - e 24h #FF0000"
     # Closing with an edit asks; Cancel keeps the window and the edit.
     "$work/close_window" "$window"
@@ -80,7 +80,7 @@ check_ended_cleanly "Discard"
 # Save writes the edit, as Enter does, and ends.
 start_program
 if [[ -n "$window" ]]; then
-    xdotool windowfocus --sync "$window" key space
+    press "$window" space
     title_is "Space" "QUILLMAR - *pic.pcx - a 20h #550000"
     "$work/close_window" "$window"
     answer_dialog "QUILLMAR: save the palette?" Return || fail "closing with an edit asked nothing"

@@ -37,7 +37,7 @@ still_running() {
 start_edited() {
     start_program "$@"
     [[ -n "$window" ]] || return 1
-    xdotool windowfocus --sync "$window" key space
+    press "$window" space
     title_is "Space" "$edited_title"
 }
 
@@ -87,7 +87,7 @@ fi
 check_ended_cleanly "Ctrl+[ twice"
 
 start_program
-[[ -n "$window" ]] && xdotool windowfocus --sync "$window" key Escape
+[[ -n "$window" ]] && press "$window" Escape
 check_ended_cleanly "Esc without an edit"
 
 # In fullscreen, where Esc is what people press to leave it and no title is
@@ -150,7 +150,7 @@ start_watched() {
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx( - |$)' | head -n 1) || true
     program_pid=$(cat "$work/pid" 2>/dev/null) || true
     [[ -n "$window" && -n "$program_pid" ]] || { fail "no window titled \"QUILLMAR - pic.pcx\" appeared"; return 1; }
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     [[ "$1" == none ]] && return
     xdotool key space
     title_is "Space" "$edited_title"
@@ -193,14 +193,14 @@ if start_edited; then
     answer_dialog "$closing_question" Escape || fail "Ctrl+Q with an edit asked nothing"
     still_running "Ctrl+Q and Cancel"
     title_is "Ctrl+Q and Cancel" "$edited_title"
-    xdotool windowfocus --sync "$window" key ctrl+w
+    press "$window" ctrl+w
     answer_dialog "$closing_question" Return || fail "Ctrl+W with an edit asked nothing"
 fi
 check_exit "Ctrl+W and Save"
 [[ $(od -An -tx1 -j16 -N3 "$work/pic.pcx" | tr -d ' ') == 550000 ]] || fail "Ctrl+W and Save did not write the edit"
 for key in ctrl+q ctrl+w; do
     start_program
-    [[ -n "$window" ]] && xdotool windowfocus --sync "$window" key "$key"
+    [[ -n "$window" ]] && press "$window" "$key"
     check_ended_cleanly "$key without an edit"
 done
 

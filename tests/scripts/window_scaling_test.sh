@@ -83,7 +83,7 @@ if [[ -n "$window" ]]; then
         xdotool windowsize --sync "$window" "$width" "$height"
         check_scaling "$width" "$height" "resized"
     done
-    xdotool windowfocus --sync "$window" key F11
+    press "$window" F11
     check_scaling 1600 1200 "fullscreen"
     xdotool key F11 Escape
 fi

@@ -94,7 +94,7 @@ ln -s "$work/link-target" "$pictures/pic-2.png"
 start_program XDG_PICTURES_DIR="$pictures" QUILLMAR_SCREENSHOT="$work/frame-%d.png"
 if [[ -n "$window" ]]; then
     wait_for 50 test -e "$work/frame-0.png" || fail "the program did not wait for a key"
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     for number in 3 4; do
         xdotool key ctrl+F5
         wait_for 50 title_is "QUILLMAR - screenshot saved to $pictures/pic-$number.png" ||
@@ -133,7 +133,7 @@ for case in "user-dirs.dirs:$home/Bilder" "no user-dirs.dirs:$home"; do
     [[ "$how" == "no user-dirs.dirs" ]] && rm "$home/.config/user-dirs.dirs"
     start_program HOME="$home"
     if [[ -n "$window" ]]; then
-        xdotool windowfocus --sync "$window" key ctrl+F5
+        press "$window" ctrl+F5
         wait_for 50 title_is "QUILLMAR - screenshot saved to $folder/pic-1.png" ||
             fail "$how: the title is \"$(title_of "$window")\", not $folder/pic-1.png"
         xdotool key Escape
@@ -151,7 +151,7 @@ cp "$work/original.pcx" "$work/"$'e\esc.pcx'
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | head -n 1) || true
 if [[ -n "$window" ]]; then
-    xdotool windowfocus --sync "$window" key ctrl+F5
+    press "$window" ctrl+F5
     wait_for 50 title_is "QUILLMAR - screenshot saved to $work/pic\\\\x1btures/e\\\\x1bsc-1.png" ||
         fail "control characters: the title is \"$(title_of "$window")\""
     xdotool key Escape
@@ -166,7 +166,7 @@ cmp -s "$work/original.pcx" "$work/"$'e\esc.pcx' || fail "control characters: th
 # and the program goes on.
 start_program XDG_PICTURES_DIR="$work/missing"
 if [[ -n "$window" ]]; then
-    xdotool windowfocus --sync "$window" key ctrl+F5
+    press "$window" ctrl+F5
     wait_for 50 title_is "QUILLMAR - screenshot not saved: cannot create $work/missing/pic-1.png: No such file or directory" ||
         fail "a missing folder: the title is \"$(title_of "$window")\""
     kill -0 "$program_pid" 2>/dev/null || fail "a missing folder: the program ended"

@@ -29,14 +29,6 @@ check_failed() {
     [[ "$(cat "$work/output")" == "$message" ]] || fail "$how: said \"$(cat "$work/output")\", not \"$message\""
 }
 
-# A window just mapped may not take the focus yet (X's BadMatch): the focus
-# is asked for again until it does.
-press() {
-    wait_for 50 xdotool windowfocus --sync "$1" 2>/dev/null || fail "the window $1 took no focus"
-    shift
-    xdotool key --delay 20 "$@"
-}
-
 # start_second_editor: a second copy of the program on pic.pcx while the
 # first holds it, as `second` and `second_pid`; false, the copy ended, when
 # no window titled "(in use)" came.

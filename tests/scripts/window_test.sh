@@ -101,7 +101,7 @@ if [[ -n "$window" ]]; then
         xdotool windowsize --sync "$window" "$width" "$height"
         check_letterbox "$width" "$height"
     done
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     xdotool key Escape
 fi
 check_ended_cleanly "Esc"
@@ -112,7 +112,7 @@ if [[ -n "$window" ]]; then
     check_letterbox 640 480 sharp
     xdotool windowsize --sync "$window" 800 400
     check_letterbox 800 400 sharp
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     xdotool key Escape
 fi
 check_ended_cleanly "Esc with nearest scaling"
@@ -122,7 +122,7 @@ check_ended_cleanly "Esc with nearest scaling"
 # is the cursor block, as Num Lock is off.
 start_program QUILLMAR_SCREENSHOT="$work/window-%d.png"
 if [[ -n "$window" ]]; then
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     xdotool key --delay 20 Right KP_Right space Down KP_Down space Return
 fi
 check_exit "typed keys"
@@ -160,7 +160,7 @@ if [[ -n "$window" ]]; then
     check_letterbox 640 480
     cyan_before=$(pixels_of_colour "$window" 00AAAA)
     grey_before=$(pixels_of_colour "$window" AAAAAA)
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     xdotool key --delay 20 Right Right Right Down Down Down space
     cyan_after=$cyan_before
     for _ in $(seq 50); do
@@ -222,12 +222,12 @@ program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUILLMAR - pic\.pcx \(read-only\)( - |$)' | head -n 1) || true
 if [[ -n "$window" ]]; then
     # Enter with an edit is refused in a dialog, and the window stays.
-    xdotool windowfocus --sync "$window" key space Return
+    press "$window" space Return
     answer_dialog QUILLMAR Return || fail "a read-only file: Enter's refusal showed no dialog"
     sleep 0.3
     kill -0 "$program_pid" 2>/dev/null || fail "a read-only file: the refused Enter ended the program"
     # The edit is still unsaved: Esc asks, and Esc again quits.
-    xdotool windowfocus --sync "$window" key Escape Escape
+    press "$window" Escape Escape
 else
     fail "no window titled \"QUILLMAR - pic.pcx (read-only)\" appeared"
     cat "$work/output" >&2

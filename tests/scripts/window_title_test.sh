@@ -46,7 +46,7 @@ check_title() {
         shown=$(LC_ALL=C.UTF-8 xprop -id "$window" -notype _NET_WM_NAME)
         LC_ALL=C grep -q $'[\x01-\x1f\x7f]' <<<"$shown" && fail "$how: the title holds a control: $shown"
         iconv -f UTF-8 -t UTF-8 <<<"$shown" >/dev/null 2>&1 || fail "$how: the title is not UTF-8: $shown"
-        xdotool windowfocus --sync "$window"
+        focus "$window"
         xdotool key Escape
     fi
     check_exit "$how"
@@ -70,7 +70,7 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" | h
 if [[ -z "$window" ]]; then
     fail "keys: no window appeared: $(cat "$work/output")"
 else
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     title_is "at the start" "QUILLMAR - pic.pcx$at_start"
     xdotool key Right
     title_is "Right" 'QUILLMAR - pic.pcx - b 01h #0000AA'
