@@ -113,42 +113,40 @@ module.exports = async function toolsChecks({ check, newPage, quillmar, pictures
     });
   }
 
-  if (!firefox) {
-    await check('two fingers dragged over the picture scroll it a notch at a time, as the wheel does', async () => {
-      const driven = await newPage({ touch: true });
-      const { page } = driven;
-      try {
-        await driven.openThroughInput(large);
-        const session = await page.createCDPSession();
-        const box = await (await page.$('#view')).boundingBox();
-        const cssDown = box.height / 350;
-        const cssAcross = box.width / 640;
-        const at = (x, y) => [{ x: x - 20, y, id: 1 }, { x: x + 20, y, id: 2 }];
-        const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
-        // Up by two and a half notches (42 screen rows each), then left by
-        // one and a half (24 screen columns each): two notches down, one
-        // to the right, the half ones left over.
-        const steps = [[x, y], [x, y - 60 * cssDown], [x, y - 105 * cssDown], [x - 36 * cssAcross, y - 105 * cssDown]];
-        const before = await driven.state();
-        await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(...steps[0]) });
-        for (const step of steps.slice(1)) {
-          await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(...step) });
-        }
-        await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-        await page.waitForFunction((waits) => Number(document.getElementById('screen').dataset.waits) >= waits + 3 &&
-                                              document.getElementById('screen').dataset.waiting === '1',
-                                   { timeout: 10000 }, before.waits);
-        assert.strictEqual(await viewText(driven), '640x350 at 24,84 of 1000x800');
-        const expected = desktopScreens(large, ['Wheel@320,175,-1', 'Wheel@320,175,-1', 'Shift+Wheel@320,175,-1']);
-        samePixels(await driven.screenPixels(), expected[2], 'after the drag');
-        // Neither finger picked a register (the pixel under them is e's)
-        // or flipped a bit.
-        assert.match(await driven.titleLine(), /^QUILLMAR - large\.pcx - a 00h /);
-      } finally {
-        await page.close();
+  await check('two fingers dragged over the picture scroll it a notch at a time, as the wheel does', async () => {
+    const driven = await newPage({ touch: true });
+    const { page } = driven;
+    try {
+      await driven.openThroughInput(large);
+      const box = await (await page.$('#view')).boundingBox();
+      const cssDown = box.height / 350;
+      const cssAcross = box.width / 640;
+      const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+      // Up by two and a half notches (42 screen rows each), then left by
+      // one and a half (24 screen columns each): two notches down, one to
+      // the right, the half ones left over. Each finger moves in turn, so
+      // the point between them moves by halves.
+      const steps = [[0, -60 * cssDown], [0, -105 * cssDown], [-36 * cssAcross, -105 * cssDown]];
+      const before = await driven.state();
+      const fingers = [await page.touchscreen.touchStart(x - 20, y), await page.touchscreen.touchStart(x + 20, y)];
+      for (const [across, down] of steps) {
+        await fingers[0].move(x - 20 + across, y + down);
+        await fingers[1].move(x + 20 + across, y + down);
       }
-    });
-  }
+      for (const finger of fingers) await finger.end();
+      await page.waitForFunction((waits) => Number(document.getElementById('screen').dataset.waits) >= waits + 3 &&
+                                            document.getElementById('screen').dataset.waiting === '1',
+                                 { timeout: 10000 }, before.waits);
+      assert.strictEqual(await viewText(driven), '640x350 at 24,84 of 1000x800');
+      const expected = desktopScreens(large, ['Wheel@320,175,-1', 'Wheel@320,175,-1', 'Shift+Wheel@320,175,-1']);
+      samePixels(await driven.screenPixels(), expected[2], 'after the drag');
+      // Neither finger picked a register (the pixel under them is e's)
+      // or flipped a bit.
+      assert.match(await driven.titleLine(), /^QUILLMAR - large\.pcx - a 00h /);
+    } finally {
+      await page.close();
+    }
+  });
 
   await check('Ctrl+C and Ctrl+V go through the browser\'s clipboard: a colour copied, numbers and colours pasted', async () => {
     const driven = await newPage();
