@@ -148,6 +148,30 @@ module.exports = async function toolsChecks({ check, newPage, quillmar, pictures
     }
   });
 
+  await check('turns of the wheel that come while the program draws are drawn as one', async () => {
+    const driven = await newPage();
+    const { page } = driven;
+    try {
+      await driven.openThroughInput(large);
+      const before = await driven.state();
+      // All in one task: the first wakes the program, which runs only
+      // after it, so the other four wait in the queue.
+      await page.evaluate(() => {
+        const box = document.getElementById('view').getBoundingClientRect();
+        for (let i = 0; i < 5; ++i) {
+          document.getElementById('view').dispatchEvent(new WheelEvent('wheel', {
+            deltaY: 100, clientX: box.left + 10, clientY: box.top + 10, bubbles: true, cancelable: true }));
+        }
+      });
+      await driven.settled(before);
+      await page.waitForFunction(() => document.getElementById('screen').dataset.waiting === '1', { timeout: 5000 });
+      assert.strictEqual(await viewText(driven), '640x350 at 0,210 of 1000x800');
+      assert.strictEqual((await driven.state()).waits, before.waits + 2);
+    } finally {
+      await page.close();
+    }
+  });
+
   await check('Ctrl+C and Ctrl+V go through the browser\'s clipboard: a colour copied, numbers and colours pasted', async () => {
     const driven = await newPage();
     const { page } = driven;

@@ -111,15 +111,24 @@
     return input;
   }
 
+  // Turns of the wheel that come while the program is still drawing the
+  // last one are added up into one: on a large picture each view takes a
+  // drawing of its own, which a fast spin would otherwise queue by the dozen.
+  const mostNotches = 1000;
   function give(input) {
     if (waiter) {
       const resolve = waiter;
       waiter = null;
       screen.dataset.waiting = '0';
       resolve(handOut(input));
-    } else {
-      inputs.push(input);
+      return;
     }
+    const last = inputs[inputs.length - 1];
+    if (input[0] === 3 && last && last[0] === 3 && last[4] === input[4]) {
+      last[3] = Math.max(-mostNotches, Math.min(mostNotches, last[3] + input[3]));
+      return;
+    }
+    inputs.push(input);
   }
 
   // The close the page asks for without a save: Esc, after a first digit
