@@ -72,6 +72,17 @@ module.exports = async function toolsChecks({ check, newPage, quillmar, pictures
       return ppm.subarray(ppm.toString('latin1', 0, 32).match(/^P6\s+640\s+350\s+255\s/)[0].length);
     });
   }
+  // A page of its own with `picture` open, for `body`, closed after it.
+  async function onPicture(picture, options, body) {
+    if (typeof options === 'function') [options, body] = [{}, options];
+    const driven = await newPage(options);
+    try {
+      await driven.openThroughInput(picture);
+      await body(driven, driven.page);
+    } finally {
+      await driven.page.close();
+    }
+  }
   const viewText = async (driven) => {
     const match = (await driven.titleLine()).match(/ - (\d+x\d+ at \d+,\d+ of \d+x\d+)$/);
     return match ? match[1] : '';
@@ -99,25 +110,18 @@ module.exports = async function toolsChecks({ check, newPage, quillmar, pictures
   for (const { picture, keys, views } of scripts) {
     await check(`${path.basename(picture)}: the screen after each scrolling and tool key is the desktop's`, async () => {
       const expected = desktopScreens(picture, keys);
-      const driven = await newPage();
-      try {
-        await driven.openThroughInput(picture);
+      await onPicture(picture, async (driven) => {
         for (let index = 0; index < keys.length; ++index) {
           await driven.type([keys[index]]);
           samePixels(await driven.screenPixels(), expected[index], `after ${keys.slice(0, index + 1).join(' ')}`);
           if (index in views) assert.strictEqual(await viewText(driven), views[index], `after key ${index} ${keys[index]}`);
         }
-      } finally {
-        await driven.page.close();
-      }
+      });
     });
   }
 
   await check('two fingers dragged over the picture scroll it a notch at a time, as the wheel does', async () => {
-    const driven = await newPage({ touch: true });
-    const { page } = driven;
-    try {
-      await driven.openThroughInput(large);
+    await onPicture(large, { touch: true }, async (driven, page) => {
       const box = await (await page.$('#view')).boundingBox();
       const cssDown = box.height / 350;
       const cssAcross = box.width / 640;
@@ -143,16 +147,11 @@ module.exports = async function toolsChecks({ check, newPage, quillmar, pictures
       // Neither finger picked a register (the pixel under them is e's)
       // or flipped a bit.
       assert.match(await driven.titleLine(), /^QUILLMAR - large\.pcx - a 00h /);
-    } finally {
-      await page.close();
-    }
+    });
   });
 
   await check('turns of the wheel that come while the program draws are drawn as one', async () => {
-    const driven = await newPage();
-    const { page } = driven;
-    try {
-      await driven.openThroughInput(large);
+    await onPicture(large, async (driven, page) => {
       const before = await driven.state();
       // All in one task: the first wakes the program, which runs only
       // after it, so the other four wait in the queue.
@@ -167,22 +166,17 @@ module.exports = async function toolsChecks({ check, newPage, quillmar, pictures
       await page.waitForFunction(() => document.getElementById('screen').dataset.waiting === '1', { timeout: 5000 });
       assert.strictEqual(await viewText(driven), '640x350 at 0,210 of 1000x800');
       assert.strictEqual((await driven.state()).waits, before.waits + 2);
-    } finally {
-      await page.close();
-    }
+    });
   });
 
   await check('Ctrl+C and Ctrl+V go through the browser\'s clipboard: a colour copied, numbers and colours pasted', async () => {
-    const driven = await newPage();
-    const { page } = driven;
-    try {
+    await onPicture(sample, async (driven, page) => {
       // For the test to read and set the clipboard; the page's own copy
       // and paste ask for nothing.
       if (!firefox) {
         await page.browserContext().overridePermissions(new URL(page.url()).origin, ['clipboard-read', 'clipboard-write',
                                                                                    'clipboard-sanitized-write']);
       }
-      await driven.openThroughInput(sample);
       const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
       const setClipboard = (text) => page.evaluate((t) => navigator.clipboard.writeText(t), text);
       const register = async () => (await driven.titleLine()).match(/ - ([a-p]) ([0-9A-F]{2})h (#[0-9A-F]{6})/).slice(1);
@@ -214,16 +208,11 @@ module.exports = async function toolsChecks({ check, newPage, quillmar, pictures
       assert.strictEqual((await register())[2], colour);
       await driven.type(['Ctrl+Z']);
       assert.strictEqual((await register())[2], own);
-    } finally {
-      await page.close();
-    }
+    });
   });
 
   await check('Esc after a first hex digit takes the digit back and asks nothing; Close then still closes', async () => {
-    const driven = await newPage();
-    const { page } = driven;
-    try {
-      await driven.openThroughInput(sample);
+    await onPicture(sample, async (driven, page) => {
       await driven.type(['Space', '2']);
       assert.match(await driven.titleLine(), / - a := 2_/);
       await driven.type(['Esc']);
@@ -238,8 +227,6 @@ module.exports = async function toolsChecks({ check, newPage, quillmar, pictures
       await page.waitForFunction(() => document.getElementById('confirm-close').open, { timeout: 5000 });
       await page.click('#confirm-discard');
       await driven.closed(before);
-    } finally {
-      await page.close();
-    }
+    });
   });
 };
