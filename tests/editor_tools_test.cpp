@@ -149,19 +149,21 @@ TEST(ShowingRegister, WritesNothingAndLeavesTheHistory) {
     EXPECT_EQ(tools.files.image(), band_picture()) << "the undo took back the flip, and Enter saved that";
 }
 
-struct TypedCase {
+// Keys typed into a run, and the registers and the title's end at its last
+// wait.
+struct ToolKeysCase {
     const char* name;
     std::vector<InputEvent> input;
-    Palette registers;   // at the last wait
+    Palette registers;
     std::string title_end;
 };
 
-void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ToolKeysCase& c, std::ostream* out) { *out << c.name; }
 
-class TypedValueTest : public ::testing::TestWithParam<TypedCase> {};
+class ToolKeysTest : public ::testing::TestWithParam<ToolKeysCase> {};
 
-TEST_P(TypedValueTest, SetsTheCursorsRegister) {
-    const TypedCase& c = GetParam();
+TEST_P(ToolKeysTest, EndWithTheseRegistersAndTitle) {
+    const ToolKeysCase& c = GetParam();
     ToolRun tools(c.input);
     ASSERT_EQ(tools.run.exit_code, 0) << tools.run.standard_error;
     EXPECT_EQ(tools.last().palette, c.registers);
@@ -169,27 +171,27 @@ TEST_P(TypedValueTest, SetsTheCursorsRegister) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, TypedValueTest,
+    TypedValues, ToolKeysTest,
     ::testing::Values(
-        TypedCase{"first_digit_waits", {keys::right, typed('3')}, ega_palette, " - b 01h #0000AA - b := 3_"},
-        TypedCase{"two_digits", {keys::right, typed('3'), typed('c')}, with(1, 0x3C), " - *pic.pcx - b 3Ch #FF5555"},
+        ToolKeysCase{"first_digit_waits", {keys::right, typed('3')}, ega_palette, " - b 01h #0000AA - b := 3_"},
+        ToolKeysCase{"two_digits", {keys::right, typed('3'), typed('c')}, with(1, 0x3C), " - *pic.pcx - b 3Ch #FF5555"},
         // 2Ah, bits rgbRGB 101010: red 55h, green AAh, blue 55h.
-        TypedCase{"capital_digits", {typed('2'), typed('A')}, with(0, 0x2A), " - *pic.pcx - a 2Ah #55AA55"},
-        TypedCase{"the_same_value_is_no_edit", {keys::left, typed('3'), typed('F')}, ega_palette, " - pic.pcx - p 3Fh #FFFFFF"},
-        TypedCase{"over_3f", {typed('4'), typed('0')}, ega_palette,
+        ToolKeysCase{"capital_digits", {typed('2'), typed('A')}, with(0, 0x2A), " - *pic.pcx - a 2Ah #55AA55"},
+        ToolKeysCase{"the_same_value_is_no_edit", {keys::left, typed('3'), typed('F')}, ega_palette, " - pic.pcx - p 3Fh #FFFFFF"},
+        ToolKeysCase{"over_3f", {typed('4'), typed('0')}, ega_palette,
                   " - a 00h #000000 - 40h is no EGA colour (00h to 3Fh): nothing set"},
-        TypedCase{"esc_cancels", {typed('1'), keys::esc}, ega_palette, " - a 00h #000000 - typing of a value cancelled"},
-        TypedCase{"esc_cancels_and_the_next_key_works", {typed('1'), keys::esc, keys::space}, with(0, 0x20),
+        ToolKeysCase{"esc_cancels", {typed('1'), keys::esc}, ega_palette, " - a 00h #000000 - typing of a value cancelled"},
+        ToolKeysCase{"esc_cancels_and_the_next_key_works", {typed('1'), keys::esc, keys::space}, with(0, 0x20),
                   " - *pic.pcx - a 20h #550000"},
-        TypedCase{"another_key_drops_the_digit", {typed('1'), keys::right, typed('5')}, ega_palette,
+        ToolKeysCase{"another_key_drops_the_digit", {typed('1'), keys::right, typed('5')}, ega_palette,
                   " - b 01h #0000AA - b := 5_"},
-        TypedCase{"one_undo_step", {typed('3'), typed('F'), ctrl_z}, ega_palette, " - pic.pcx - a 00h #000000"},
-        TypedCase{"redone", {typed('3'), typed('F'), ctrl_z, ctrl_y}, with(0, 0x3F), " - *pic.pcx - a 3Fh #FFFFFF"},
+        ToolKeysCase{"one_undo_step", {typed('3'), typed('F'), ctrl_z}, ega_palette, " - pic.pcx - a 00h #000000"},
+        ToolKeysCase{"redone", {typed('3'), typed('F'), ctrl_z, ctrl_y}, with(0, 0x3F), " - *pic.pcx - a 3Fh #FFFFFF"},
         // Undo brings the cursor back to the register the value was typed for.
-        TypedCase{"undo_moves_the_cursor_back", {typed('1'), typed('1'), keys::right, keys::right, ctrl_z}, ega_palette,
+        ToolKeysCase{"undo_moves_the_cursor_back", {typed('1'), typed('1'), keys::right, keys::right, ctrl_z}, ega_palette,
                   " - pic.pcx - a 00h #000000"},
         // During a compare the second digit only ends it, as a flip does.
-        TypedCase{"during_a_compare", {keys::tab, typed('1'), typed('1')}, ega_palette, " - pic.pcx - a 00h #000000"}),
+        ToolKeysCase{"during_a_compare", {keys::tab, typed('1'), typed('1')}, ega_palette, " - pic.pcx - a 00h #000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TypedValue, IsSavedAsAnyEdit) {
@@ -202,41 +204,22 @@ TEST(TypedValue, IsSavedAsAnyEdit) {
 const KeyCode ctrl_c{0x03, 0x2E};
 const KeyCode ctrl_v{0x16, 0x2F};
 
-struct ClipboardCase {
-    const char* name;
-    std::vector<InputEvent> input;
-    Palette registers;   // at the last wait
-    std::string title_end;
-};
-
-void PrintTo(const ClipboardCase& c, std::ostream* out) { *out << c.name; }
-
-class RunClipboardTest : public ::testing::TestWithParam<ClipboardCase> {};
-
 // A headless run has no system clipboard: what Ctrl+C copies is kept for
 // the run, and Ctrl+V pastes it.
-TEST_P(RunClipboardTest, CopiesAColourFromRegisterToRegister) {
-    const ClipboardCase& c = GetParam();
-    ToolRun tools(c.input);
-    ASSERT_EQ(tools.run.exit_code, 0) << tools.run.standard_error;
-    EXPECT_EQ(tools.last().palette, c.registers);
-    EXPECT_TRUE(tools.last_title().ends_with(c.title_end)) << tools.last_title();
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Clipboard, RunClipboardTest,
+    RunClipboard, ToolKeysTest,
     ::testing::Values(
-        ClipboardCase{"copy", {keys::right, keys::right, ctrl_c}, ega_palette, " - c 02h #00AA00 - #00AA00 copied"},
-        ClipboardCase{"copy_then_paste", {keys::right, keys::right, ctrl_c, keys::right, ctrl_v}, with(3, 0x02),
-                      " - *pic.pcx - d 02h #00AA00"},
-        ClipboardCase{"paste_is_one_undo_step", {keys::left, ctrl_c, keys::right, ctrl_v, ctrl_z}, ega_palette,
-                      " - pic.pcx - a 00h #000000"},
-        ClipboardCase{"paste_redone", {keys::left, ctrl_c, keys::right, ctrl_v, ctrl_z, ctrl_y}, with(0, 0x3F),
-                      " - *pic.pcx - a 3Fh #FFFFFF"},
-        ClipboardCase{"paste_of_the_same_colour", {ctrl_c, ctrl_v}, ega_palette, " - pic.pcx - a 00h #000000"},
-        ClipboardCase{"nothing_copied_yet", {ctrl_v}, ega_palette, " - a 00h #000000 - nothing to paste"},
-        ClipboardCase{"paste_during_a_compare", {keys::left, ctrl_c, keys::right, keys::tab, ctrl_v}, ega_palette,
-                      " - pic.pcx - a 00h #000000"}),
+        ToolKeysCase{"copy", {keys::right, keys::right, ctrl_c}, ega_palette, " - c 02h #00AA00 - #00AA00 copied"},
+        ToolKeysCase{"copy_then_paste", {keys::right, keys::right, ctrl_c, keys::right, ctrl_v}, with(3, 0x02),
+                     " - *pic.pcx - d 02h #00AA00"},
+        ToolKeysCase{"paste_is_one_undo_step", {keys::left, ctrl_c, keys::right, ctrl_v, ctrl_z}, ega_palette,
+                     " - pic.pcx - a 00h #000000"},
+        ToolKeysCase{"paste_redone", {keys::left, ctrl_c, keys::right, ctrl_v, ctrl_z, ctrl_y}, with(0, 0x3F),
+                     " - *pic.pcx - a 3Fh #FFFFFF"},
+        ToolKeysCase{"paste_of_the_same_colour", {ctrl_c, ctrl_v}, ega_palette, " - pic.pcx - a 00h #000000"},
+        ToolKeysCase{"nothing_copied_yet", {ctrl_v}, ega_palette, " - a 00h #000000 - nothing to paste"},
+        ToolKeysCase{"paste_during_a_compare", {keys::left, ctrl_c, keys::right, keys::tab, ctrl_v}, ega_palette,
+                     " - pic.pcx - a 00h #000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A clipboard the test fills, as another program would.
